@@ -53,6 +53,84 @@ std::optional<AnswerGridLayout> LayoutAnswerGrid(int panelWidth, int leftMargin,
     return grid;
 }
 
+AkkordPanelLayout LayoutAkkordPanels(int width, int height, const AkkordPanelsShown& shown)
+{
+    const int w = std::max(0, width);
+    AkkordPanelLayout layout;
+    layout.Top = {0, 0, w, kTopPanelHeight};
+    layout.ResultLine = {kResultLineLeft, kResultLineTop, std::max(0, w - 2 * kResultLineLeft),
+                         kResultLineHeight};
+    const int barX = w - kPanelMargin - kPlayStyleBarWidth;
+    if (shown.PlayStyleBar && barX >= kControlStripRect.Right() + kPanelMargin) {
+        layout.PlayStyleBar =
+            LayoutRect{barX, kPlayStyleBarTop, kPlayStyleBarWidth, kPlayStyleBarHeight};
+    }
+
+    const int answerHeight = shown.Buttons ? shown.AnswerAreaHeight : 0;
+    const int barHeight = shown.AlterationBar ? kAlterationBarHeight : 0;
+    const int heightLeft = height - kTopPanelHeight - answerHeight -
+                           (shown.Staff ? kStaffPanelMinimum : 0) - barHeight;
+    const InstrumentHeights instruments =
+        LayoutInstrumentHeights(heightLeft, shown.Piano, shown.Guitar);
+
+    // Top to bottom. The staff fills what the others leave; without it the answer area does.
+    // Every panel is stacked under the one before, so none can reach up into the result line
+    // (the alteration bar once sat on it when the answer area filled the window).
+    struct Part
+    {
+        bool Shown;
+        bool Fills;
+        int Height;
+        std::optional<LayoutRect>* Target;
+    };
+    const bool answersFill = shown.Buttons && !shown.Staff;
+    Part parts[] = {
+        {shown.Staff, true, 0, &layout.Staff},
+        {shown.AlterationBar, false, kAlterationBarHeight, &layout.AlterationBar},
+        {shown.Buttons, answersFill, answerHeight, &layout.Answers},
+        {shown.Piano, false, instruments.Piano, &layout.Piano},
+        {shown.Guitar, false, instruments.Guitar, &layout.Guitar},
+    };
+    int fixed = 0;
+    bool anyFills = false;
+    for (const Part& part : parts) {
+        if (part.Shown) {
+            fixed += part.Fills ? 0 : part.Height;
+            anyFills = anyFills || part.Fills;
+        }
+    }
+    const int room = std::max(0, height - kTopPanelHeight);
+    const int spare = std::max(0, room - fixed);
+    int y = kTopPanelHeight + (anyFills ? 0 : spare);
+    for (Part& part : parts) {
+        if (!part.Shown) {
+            continue;
+        }
+        const int h = part.Fills ? spare : part.Height;
+        *part.Target = LayoutRect{0, y, w, h};
+        y += h;
+    }
+    if (layout.Staff) {
+        layout.StaffBox = {kPanelMargin + 4, 4, std::max(0, w - 2 * kPanelMargin - 8),
+                           std::max(0, layout.Staff->Height - 11)};
+    }
+    return layout;
+}
+
+std::vector<LayoutRect> LayoutAlterationButtons(int barWidth, int buttonCount)
+{
+    std::vector<LayoutRect> buttons;
+    if (buttonCount <= 0 || barWidth < kMinimumLayoutWidth) {
+        return buttons;
+    }
+    const int each = (barWidth - 2 * kPanelMargin) / buttonCount;
+    buttons.reserve(static_cast<std::size_t>(buttonCount));
+    for (int i = 0; i < buttonCount; ++i) {
+        buttons.push_back({kPanelMargin + i * each, 2, std::max(0, each - 2), 25});
+    }
+    return buttons;
+}
+
 InstrumentHeights LayoutInstrumentHeights(int heightLeft, bool pianoShown, bool guitarShown)
 {
     InstrumentHeights heights;
