@@ -155,8 +155,8 @@ struct Meter
         if (Compound) {
             FirstBeat = SecondBeat = 3 * Unit;
         } else if (sig.Denominator <= 4) {
-            // The table counts half-note time in quarters for its clicks; a reader counts the
-            // half notes the time signature names.
+            // The table splits half-note time into quarters (where a beam may end); a reader
+            // counts the half notes the time signature names.
             FirstBeat = SecondBeat = Unit;
         } else {
             FirstBeat = sig.FirstUnits * Unit / sig.FirstBeats;
