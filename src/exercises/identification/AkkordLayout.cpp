@@ -168,6 +168,17 @@ InstrumentHeights LayoutInstrumentHeights(int heightLeft, bool pianoShown, bool 
     return heights;
 }
 
+int AkkordLeastHeight(const AkkordPanelsShown& shown)
+{
+    int least = kTopPanelHeight;
+    least += shown.Staff ? kStaffPanelLeast : 0;
+    least += shown.AlterationBar ? kAlterationBarHeight : 0;
+    least += shown.Buttons ? std::max(0, shown.AnswerAreaHeight) : 0;
+    least += shown.Piano ? kPianoPanelLeast : 0;
+    least += shown.Guitar ? kGuitarPanelLeast : 0;
+    return least;
+}
+
 std::optional<int> PianoOctaves(int panelWidth)
 {
     if (panelWidth < kMinimumLayoutWidth) {

@@ -118,6 +118,10 @@ struct AkkordPanelLayout
 /// The play-style bar stands at the right edge while it clears the control strip.
 AkkordPanelLayout LayoutAkkordPanels(int width, int height, const AkkordPanelsShown& shown);
 
+/// The least window height at which every shown panel keeps its least height (the staff its
+/// lines apart, the piano and guitar their dots); a lower window scrolls its panels.
+int AkkordLeastHeight(const AkkordPanelsShown& shown);
+
 /// The shown alteration buttons, left to right, in a bar of barWidth; none for a bar narrower
 /// than 300 pixels or no buttons.
 std::vector<LayoutRect> LayoutAlterationButtons(int barWidth, int buttonCount);

@@ -287,8 +287,10 @@ TEST(AkkordLayout, StaffKeepsItsLinesApartInALowWindowWithPianoAndGuitar)
                 EXPECT_GE(layout.Guitar->Height, kGuitarPanelLeast);
                 const int needed = kTopPanelHeight + kStaffPanelLeast + (bar ? 29 : 0) +
                                    answerHeight + kPianoPanelLeast + kGuitarPanelLeast;
+                EXPECT_EQ(AkkordLeastHeight(shown), needed);
                 if (height >= needed) {
-                    // Everything fits: nothing runs past the bottom edge.
+                    // Everything fits: nothing runs past the bottom edge. A lower window
+                    // scrolls its panels, laid out for the least height.
                     EXPECT_EQ(layout.Guitar->Bottom(), height);
                 }
                 if (layout.Staff->Height > kStaffPanelLeast) {
