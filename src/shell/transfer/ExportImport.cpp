@@ -404,8 +404,11 @@ void ExportImportModel::CopyAlong(const QString& stored, const QString& staging)
         name == QString::fromLatin1(kExportNoResults))
         return;
     Status<DataError> copied = m_s.Files.Copy(file, staging + name);
+    // Said as the export's copy that could not be written; the export goes on without it.
     if (!copied)
-        m_s.Prompts.ShowInfo(FileErrorText(m_s.Strings.StrFileNotWritten, file, copied.Err()),
+        m_s.Prompts.ShowInfo(FileErrorText(m_s.Strings.StrFileNotWritten,
+                                           QFileInfo(QDir::cleanPath(staging)).path() + u'/' + name,
+                                           copied.Err()),
                              m_s.Strings.StrMessageTitle);
 }
 
@@ -513,18 +516,15 @@ bool ExportImportModel::ExportUser(const QString& folderText)
 std::optional<QByteArray> ExportImportModel::CheckedTutor(const QString& name, const QString& path)
 {
     const UIStringTable& strings = m_s.Strings;
-    QString why;
-    auto read =
-        ReadRegularFile(path, kMaxTutorFileSize, LinkRule::Refuse); // no link, pipe or device
-    if (!read)
-        why = read.Detail();
-    else if (!ParseTutorFile(read.Value()))
-        why = strings.StrImportTutorDamaged;
-    if (why.isEmpty()) {
+    // A regular file only (no link, pipe or device), within what the tutor reader takes, that
+    // the tutor reader reads.
+    auto read = ReadRegularFile(path, kMaxTutorFileSize, LinkRule::Refuse);
+    if (read && ParseTutorFile(read.Value())) {
         const std::vector<std::uint8_t>& bytes = read.Value();
         return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<qsizetype>(bytes.size()));
     }
+    const QString why = read ? strings.StrImportTutorDamaged : read.Detail();
     m_s.Prompts.ShowError(Format(strings.StrImportTutorRefused, {name}) + QLatin1Char('\n') +
                               QDir::toNativeSeparators(path) + QLatin1Char('\n') + why,
                           strings.StrProgramTitle);
@@ -670,8 +670,8 @@ bool ExportImportModel::ImportResults(const QString& path)
     if (!added.empty() && static_cast<std::int64_t>((list.size() + added.size()) * kResultRecSize) >
                               kMaxDataFileSize) {
         // Refused before anything is written: a file past its size could not be opened again.
-        m_s.Prompts.ShowError(FileErrorText(strings.StrImportTooLarge, ResultFileName(data, id),
-                                            Fail(DataError::TooLarge)),
+        m_s.Prompts.ShowError(strings.StrImportTooLarge + QLatin1Char('\n') +
+                                  QDir::toNativeSeparators(ResultFileName(data, id)),
                               strings.StrMessageTitle);
         return false;
     }

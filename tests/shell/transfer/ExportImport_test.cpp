@@ -640,5 +640,88 @@ TEST_F(ExportImportTest, AFailedMergeKeepsTheUsersResults)
     EXPECT_EQ(held->size(), 1U) << "the list is the file's again";
 }
 
+// A failed export leaves the export that was there: no new user record beside old results.
+TEST_F(ExportImportTest, AFailedExportLeavesTheOlderExportWhole)
+{
+    home.Store(1, today - 3, 7);
+    ASSERT_TRUE(home.model.ExportUser(Folder()));
+    const auto oldUser = Side::Read(ExportFile(kExportUserFile));
+    const auto oldResults = Side::Read(ExportFile(kExportResultFile));
+    home.Store(2, today - 1, 5);
+    home.User().TutorSteps[0] = 7;
+    for (const char* failing : {kExportResultFile, kExportUserFile}) {
+        SCOPED_TRACE(failing);
+        home.prompts.asked.clear();
+        home.files.failing = QString::fromLatin1(failing);
+        EXPECT_FALSE(home.model.ExportUser(Folder()));
+        ASSERT_EQ(Asked(home), QStringList{QStringLiteral("4038/5005")});
+        EXPECT_TRUE(home.prompts.asked[0].text.contains(QStringLiteral("No space left on device")));
+        EXPECT_EQ(Side::Read(ExportFile(kExportUserFile)), oldUser);
+        EXPECT_EQ(Side::Read(ExportFile(kExportResultFile)), oldResults);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QString::fromLatin1(kExportResultFile),
+                               QString::fromLatin1(kExportUserFile)}))
+            << "nothing half written is left";
+    }
+}
+
+// Another account can read a shared export as it can read the user's other files.
+TEST_F(ExportImportTest, ExportedFilesGetThePermissionsOfTheUsersOtherFiles)
+{
+    home.Store(1, today - 3, 7);
+    ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Ladder.tut")), TutorBytes("t")));
+    home.User().TutorFileName = QStringLiteral("Ladder.tut");
+    const mode_t saved = ::umask(022);
+    const bool exported = home.model.ExportUser(Folder());
+    ::umask(saved);
+    ASSERT_TRUE(exported);
+    for (const char* name : {kExportUserFile, kExportResultFile, "Ladder.tut"}) {
+        SCOPED_TRACE(name);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(ExportFile(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644U);
+    }
+}
+
+TEST_F(ExportImportTest, AFolderThatCannotBeMadeSaysWhy)
+{
+    const QString tooLong = Folder() + QStringLiteral("/") + QString(300, u'x');
+    home.prompts.buttons = {PromptButton::Yes};
+    EXPECT_FALSE(home.model.ExportUser(tooLong));
+    ASSERT_EQ(Asked(home), (QStringList{QStringLiteral("4112/5008"), QStringLiteral("4040/5005")}));
+    EXPECT_TRUE(home.prompts.asked[1].text.endsWith(QStringLiteral("File name too long")))
+        << home.prompts.asked[1].text.toStdString();
+}
+
+// The import is refused whole when the result file would grow past what it may hold.
+TEST_F(ExportImportTest, AnImportPastTheResultFilesSizeIsRefusedBeforeAnythingIsWritten)
+{
+    const auto records = [&](double first, std::size_t count) {
+        QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(count * kResultRecSize));
+        TResultRec r;
+        r.UserId = 1;
+        r.Kind = 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            r.DateTime = first + static_cast<double>(i) / 10000.0;
+            const auto rec = EncodeResultRec(r);
+            bytes.append(reinterpret_cast<const char*>(rec.data()),
+                         static_cast<qsizetype>(rec.size()));
+        }
+        return bytes;
+    };
+    // Each half fits, both together do not.
+    const std::size_t half = static_cast<std::size_t>(kMaxDataFileSize) / kResultRecSize / 2 + 10;
+    ASSERT_TRUE(Side::Write(school.ResultFile(), records(today - 100, half)));
+    ASSERT_TRUE(home.model.ExportUser(Folder()));
+    ASSERT_TRUE(Side::Write(ExportFile(kExportResultFile), records(today - 50, half)));
+    const auto before = school.ResultBytes();
+    EXPECT_FALSE(school.model.ImportUser(Folder()));
+    EXPECT_EQ(Asked(school), QStringList{QStringLiteral("4036/5005")});
+    EXPECT_TRUE(school.ResultBytes() == before);
+}
+
 } // namespace
 } // namespace pv

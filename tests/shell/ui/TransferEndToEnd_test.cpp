@@ -196,9 +196,10 @@ TEST(TransferEndToEnd, HostileExportFoldersAddOnlyResultsAndARealTutor)
             auto s = std::make_unique<Started>(installation);
             ASSERT_TRUE(s->run.started);
             const QString data = installation.ProgramFolders().DataFolder;
-            if (c.localTwin)
+            if (c.localTwin) {
                 ASSERT_TRUE(WriteFile(data + QString::fromLatin1(c.fileName), TutorBytes("mine"),
                                       lastYear));
+            }
 
             TempDir exportDir;
             TempDir outside;
@@ -227,8 +228,7 @@ TEST(TransferEndToEnd, HostileExportFoldersAddOnlyResultsAndARealTutor)
             switch (c.plant) {
             case Plant::File:
                 // Newer than anything of the data folder: a replacement would be offered.
-                ASSERT_TRUE(
-                    WriteFile(planted, c.bytes, QDateTime::currentDateTime().addSecs(120)));
+                ASSERT_TRUE(WriteFile(planted, c.bytes, QDateTime::currentDateTime().addSecs(120)));
                 break;
             case Plant::Sparse:
                 ASSERT_TRUE(WriteFile(planted, {}));

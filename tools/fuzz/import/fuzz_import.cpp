@@ -11,6 +11,7 @@
 #include "shell/transfer/ExportImport.h"
 #include "shell/tutor/TutorFile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <span>
@@ -24,11 +25,15 @@ using namespace pv;
 
 namespace {
 
-void Require(bool ok)
+/// Stops the run, naming the line of the check that failed.
+void Check(bool ok, int line)
 {
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "check failed at line %d\n", line);
         std::abort();
+    }
 }
+#define Require(ok) Check((ok), __LINE__)
 
 class YesPrompts final : public IPrompts
 {
@@ -164,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const UIStringTable strings;
     DataFiles files(folders, prompts, wait, strings);
     // Two users, each with a file of every kind the data folder holds, and a shipped tutor.
-    Require(WriteUser(files, User(1, QStringLiteral("Ann"))));
-    Require(WriteUser(files, User(2, QStringLiteral("Bo"))));
+    Require(WriteUser(files, User(1, QStringLiteral("Ann"))).Ok());
+    Require(WriteUser(files, User(2, QStringLiteral("Bo"))).Ok());
     for (const char* name : {"Setting.dat", "Chord.dat", "Class.dat"})
         Put(folders.DataFolder + QString::fromLatin1(name), QByteArray(700, name[0]));
     Put(program + QStringLiteral("Shipped.tut"), QByteArray("shipped"));
