@@ -16,9 +16,11 @@
 
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -721,6 +723,37 @@ TEST_F(ExportImportTest, AnImportPastTheResultFilesSizeIsRefusedBeforeAnythingIs
     EXPECT_FALSE(school.model.ImportUser(Folder()));
     EXPECT_EQ(Asked(school), QStringList{QStringLiteral("4036/5005")});
     EXPECT_TRUE(school.ResultBytes() == before);
+}
+
+// An export file the user may not read is said to be that, not "not an export".
+TEST_F(ExportImportTest, AnExportFileThatMayNotBeReadSaysPermissionDenied)
+{
+    home.Store(1, today - 3, 7);
+    ASSERT_TRUE(home.model.ExportUser(Folder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(ExportFile(kExportResultFile)).constData(), 0), 0);
+    const auto before = school.ResultBytes();
+    bool imported = true;
+    {
+        // The school's own files stay the acting user's.
+        if (geteuid() == 0) {
+            QDirIterator it(school.program.Path(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            ASSERT_EQ(::chown(QFile::encodeName(school.program.Path()).constData(), 65534, 65534),
+                      0);
+            while (it.hasNext())
+                ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), 65534, 65534), 0);
+        }
+        test::ActAsUnprivileged unprivileged(Folder());
+        if (!unprivileged.Binding())
+            GTEST_SKIP() << "permissions do not bind here";
+        imported = school.model.ImportUser(Folder());
+    }
+    EXPECT_FALSE(imported);
+    ASSERT_EQ(school.prompts.Count(QStringLiteral("error")), 1);
+    const QString said = school.prompts.asked.back().text;
+    EXPECT_TRUE(said.contains(QString::fromLatin1(kExportResultFile))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("Permission denied"))) << said.toStdString();
+    EXPECT_EQ(school.ResultBytes(), before);
 }
 
 } // namespace
