@@ -55,8 +55,6 @@ ItemTable* PageTable(ItemTables& items, ExerciseKind kind)
 
 constexpr std::uint8_t kNotesheetLockBit = 8;
 constexpr std::uint8_t kBassRootFlag = 240;
-constexpr int kLowestRangeNote = 41;   ///< the piano's and the staff's first note
-constexpr int kHighestRangeNote = 108; ///< the staff's highest
 constexpr int kCyclicSpan = 11;
 constexpr std::size_t kDefaultItem = 0;
 
@@ -242,13 +240,8 @@ void ChordOpsModel::StoreItems(ItemTables& items) const
 void ChordOpsModel::SanitizeRange()
 {
     // A block from a damaged file or a tutor may hold any bytes: the page shows and keeps a
-    // range its pictures can show, lowest below highest.
-    int low = std::clamp(m_range.LowNote(), kLowestRangeNote, kHighestRangeNote - 1);
-    int high = std::clamp(m_range.HighNote(), kLowestRangeNote + 1, kHighestRangeNote);
-    if (high <= low)
-        high = low + 1;
-    if (low != m_range.LowNote() || high != m_range.HighNote())
-        m_range.SetRange(low, high);
+    // range its picture can show, lowest below highest.
+    m_range.ClampToView();
 }
 
 void ChordOpsModel::LoadChordOps(ExerciseKind kind, ExerciseSetup& setup, const ItemTables& items)
@@ -357,8 +350,10 @@ void ChordOpsModel::StoreOptionBlock(OptionBlock& block) const
 {
     const ChordOpsControls& c = Controls;
     block.ItemFlags = ItemFlags;
-    block.LowestNote = static_cast<std::uint8_t>(m_range.LowNote());
-    block.HighestNote = static_cast<std::uint8_t>(m_range.HighNote());
+    // Stored as shown: never a note the picture cannot show.
+    const RangeSpan range = m_range.ShownRange();
+    block.LowestNote = static_cast<std::uint8_t>(range.Low);
+    block.HighestNote = static_cast<std::uint8_t>(range.High);
     block.PlayStyles = {Byte(c.Akk_SimulCheck.Checked), Byte(c.Akk_OpCheck.Checked),
                         Byte(c.Akk_NedCheck.Checked)};
     block.ShowKeySignature = Byte(c.CheckBox2.Checked);
@@ -402,17 +397,19 @@ void ChordOpsModel::StoreChordOps(ExerciseSetup& setup, ItemTables& items)
         StoreItems(items);
         block->ExtraOption = Byte(c.CheckBox15.Checked);
         break;
-    case ExerciseKind::IntervalComparison:
+    case ExerciseKind::IntervalComparison: {
         // Only the bytes this kind's page shows: the others keep what they hold.
         block->ItemFlags = ItemFlags;
         StoreItems(items);
-        block->LowestNote = static_cast<std::uint8_t>(m_range.LowNote());
-        block->HighestNote = static_cast<std::uint8_t>(m_range.HighNote());
+        const RangeSpan range = m_range.ShownRange();
+        block->LowestNote = static_cast<std::uint8_t>(range.Low);
+        block->HighestNote = static_cast<std::uint8_t>(range.High);
         block->PlayStyles = {Byte(c.Akk_SimulCheck.Checked), Byte(c.Akk_OpCheck.Checked),
                              Byte(c.Akk_NedCheck.Checked)};
         block->ShowKeySignature = Byte(c.CheckBox1.Checked);
         block->RootMovement = SanitizedRootMovement(static_cast<std::uint8_t>(c.ComboBox1.Index));
         break;
+    }
     case ExerciseKind::ChordProgressions:
         StoreOptionBlock(*block);
         StoreItems(items);
@@ -440,9 +437,8 @@ bool ChordOpsModel::ComboBox1Change(int row)
     const int span = chosen < 3 ? 1 : kCyclicSpan;
     if (!m_range.SetMarkerGap(span))
         return false;
-    // Widened past the staff's highest note, the range moves down instead.
-    if (m_range.HighNote() > kHighestRangeNote)
-        m_range.SetRange(kHighestRangeNote - span, kHighestRangeNote);
+    // Widened past the picture's highest note, the range moves down instead.
+    m_range.ClampToView();
     return true;
 }
 
@@ -492,8 +488,14 @@ void ChordOpsModel::RestorePrevious(ExerciseSetup& current, const ExerciseSetup&
 {
     if (!m_kind)
         return;
+    // The options go back; the items made or changed on the page are the user's work, not
+    // options, and stay (they reach the item tables when the page is stored).
+    const ItemTable pageItems = PageItems;
+    const std::array<ProgressionDefinition, kItemCount> pageProgressions = PageProgressions;
     *OptionBlockOfKind(current, *m_kind) = *OptionBlockOfKind(saved, *m_kind);
     LoadChordOps(*m_kind, current, items);
+    PageItems = pageItems;
+    PageProgressions = pageProgressions;
 }
 
 // ---- The grid -----------------------------------------------------------------------------

@@ -248,7 +248,8 @@ public:
     std::optional<int> AddNew();
     /// Switches between the normal and the compact grid.
     void SpeedButton1Click() { Compact = !Compact; }
-    /// The kind's options as last loaded or saved, and the items afresh.
+    /// The kind's options and selection flags as last loaded or saved; the items made on the
+    /// page stay.
     void RestorePrevious(ExerciseSetup& current, const ExerciseSetup& saved,
                          const ItemTables& items);
     /// Width of the page's client: the wide layout from above 700 pixels.

@@ -671,6 +671,8 @@ void TChordOps::RegisterTexts(const TextSink& sink)
 void TChordOps::LoadChordOps(ExerciseKind kind)
 {
     m_model.EditRight = !m_ctx.EditRight || m_ctx.EditRight();
+    // The range is read into the picture it will be shown on.
+    PaintBox1->SetView(RangeViewOfCode(static_cast<int>(View())));
     m_model.LoadChordOps(kind, m_ctx.Setup.CurrentSetup, m_ctx.Items);
     Mirror();
     FormResize();

@@ -93,6 +93,7 @@ void TMelodyOps::BuildControls()
     GroupBox2 = new QGroupBox(QStringLiteral("Note range:"), Panel1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     PaintBox1 = new TRangeBox(m_range, GroupBox2);
+    PaintBox1->SetMovesOnlyInside(true);
 
     label("Label2", QStringLiteral("Largest leap:"), 370, 12);
     ComboBox1 = new QComboBox(Panel1);
@@ -240,6 +241,8 @@ void TMelodyOps::Mirror()
 
 void TMelodyOps::LoadSetup(ExerciseKind kind)
 {
+    // The range is read into the picture it will be shown on.
+    m_range.SetView(MelodyOpsRangeGeometryFor(m_ctx.AnswerView ? m_ctx.AnswerView() : 8).View);
     m_model.LoadSetup(m_ctx.Setup.CurrentSetup, kind, m_ctx.Items);
     Mirror();
 }

@@ -381,11 +381,11 @@ TEST_F(ChordOpsModelTest, ACyclicMovementWidensANarrowRangeUpwards)
     EXPECT_EQ(range.MarkerGap(), 1);
     EXPECT_EQ(range.HighNote(), 71) << "random keeps the wider range";
 
-    // Near the top the range moves down rather than past the staff's last note.
-    range.SetRange(104, 106);
+    // Near the top the range moves down rather than past the picture's last note, E6.
+    range.SetRange(84, 86);
     EXPECT_TRUE(model.ComboBox1Change(4));
-    EXPECT_EQ(range.LowNote(), 97);
-    EXPECT_EQ(range.HighNote(), 108);
+    EXPECT_EQ(range.LowNote(), 77);
+    EXPECT_EQ(range.HighNote(), 88);
 }
 
 TEST_F(ChordOpsModelTest, ADamagedBlockShowsAndStoresValidValues)
@@ -654,7 +654,7 @@ TEST_F(ChordOpsModelTest, AddNewFindsTheFirstEmptyUserSlotAndEditsComeBack)
     EXPECT_EQ(model.ItemName(36), QStringLiteral("II mi7 - V 7 - I"));
 }
 
-TEST_F(ChordOpsModelTest, RestoreTakesBackTheSavedOptionsAndTheItems)
+TEST_F(ChordOpsModelTest, RestoreTakesBackTheSavedOptionsAndKeepsTheItemsMadeOnThePage)
 {
     const ExerciseSetup saved = setup;
     model.LoadChordOps(ExerciseKind::Scales, setup, items);
@@ -663,11 +663,17 @@ TEST_F(ChordOpsModelTest, RestoreTakesBackTheSavedOptionsAndTheItems)
     model.Controls.CheckBox9.Checked = true;
     model.StoreChordOps(setup, items);
     model.TakeEditedItem(40, QStringLiteral("unsaved"), {{60, 0, 0, 0}});
+    model.TakeEditedItem(33, QStringLiteral("changed"), {{62, 0, 0, 0}, {64, 0, 0, 0}});
     ASSERT_NE(setup.Scales, saved.Scales);
     model.RestorePrevious(setup, saved, items);
     EXPECT_EQ(setup.Scales, saved.Scales);
     EXPECT_EQ(model.ItemFlags, saved.Scales.ItemFlags);
-    EXPECT_EQ(model.NoteCount(40), 0) << "the items come afresh from the tables";
+    EXPECT_EQ(model.NoteCount(40), 1) << "an item made on the page is the user's, not an option";
+    EXPECT_EQ(model.ItemName(40), QStringLiteral("unsaved"));
+    EXPECT_EQ(model.NoteCount(33), 2) << "and so is an item changed on it";
+    EXPECT_TRUE(model.UserItemsChanged);
+    model.StoreChordOps(setup, items);
+    EXPECT_EQ(items.Scales.NoteCount(40), 1) << "stored with the page";
 }
 
 using test::PlayRig;
