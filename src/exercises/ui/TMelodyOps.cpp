@@ -114,7 +114,7 @@ void TMelodyOps::BuildControls()
     CheckBox3 = box("CheckBox3", QStringLiteral("Play tone on click"), 370, 148);
     CheckBox1 = box("CheckBox1", QStringLiteral("Show key signature"), 370, 172);
     CheckBox2 = box("CheckBox2", QStringLiteral("Play keynote/tonic"), 370, 196);
-    RadioButton1 = new QRadioButton(QStringLiteral("Base tones"), Panel1);
+    RadioButton1 = new QRadioButton(QStringLiteral("Keynote and octave"), Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->move(392, 220);
     RadioButton5 = new QRadioButton(QStringLiteral("Cadence"), Panel1);
