@@ -119,7 +119,7 @@ void TMelodyOps::BuildControls()
     RadioButton1->move(392, 220);
     RadioButton5 = new QRadioButton(QStringLiteral("Cadence"), Panel1);
     RadioButton5->setObjectName(QStringLiteral("RadioButton5"));
-    RadioButton5->move(520, 220);
+    RadioButton5->move(560, 220);
 
     // Flats in two rows on the left, C/a between, sharps in two rows on the right.
     Label5 = label("Label5", QStringLiteral("Keys"), 13, 240);
