@@ -200,7 +200,7 @@ inline constexpr int kMiniStaffLine = 5;
 inline constexpr int kMiniStaffBottom = 31;
 inline constexpr int kMiniRowHeight = 42;
 inline constexpr int kMiniHeadWidth = 8;
-inline constexpr double kMiniHeadHeight = 4.2;
+inline constexpr double kMiniHeadHeight = 3.8;
 /// The width of a column of signs.
 inline constexpr int kMiniSignWidth = 7;
 struct StaffMiniature

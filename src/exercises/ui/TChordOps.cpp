@@ -121,7 +121,8 @@ void PaintStaffMiniature(QPainter& p, const QRect& cell, const std::vector<ItemN
         p.setBrush(Qt::black);
         p.save();
         p.translate(c);
-        p.rotate(-20);
+        // Tilted less than a full-size head: the heads of a third keep a gap between them.
+        p.rotate(-15);
         p.drawEllipse(
             QRectF(-kMiniHeadWidth / 2.0, -kMiniHeadHeight / 2, kMiniHeadWidth, kMiniHeadHeight));
         p.restore();
