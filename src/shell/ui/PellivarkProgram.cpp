@@ -1009,6 +1009,7 @@ bool PellivarkProgram::RegisterResultCommands()
         if (m_exportImport)
             m_exportImport->ImportExportClick([this] {
                 m_model->SwitchView(m_app.MainWindow.CurrentKind, m_app.MainWindow.CurrentView);
+                m_model->StoredResultsChanged();
             });
     }));
     return m_commands.Register(QStringLiteral("results"), std::move(rows));
