@@ -40,8 +40,11 @@ public:
     /// window: the bar then floats above it) or null. Anything else is refused (with a message
     /// in the log) and false comes back.
     bool SetParent(QWidget* parent);
-    /// The left-top corner the bar had when it last floated, on the screen.
+    /// The left-top corner the bar had when it last floated, on the screen. While it floats
+    /// this is where its window stands, even before the window system has told Qt so.
     QPoint FloatingPosition() const { return m_floatingPosition; }
+    /// Where the bar stands: in its dock, or on the screen (its `FloatingPosition`) floating.
+    QRect PlacedBounds() const;
     void SetFloatingPosition(QPoint position) { m_floatingPosition = position; }
 
     // Properties -------------------------------------------------------------------------
@@ -153,6 +156,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    /// While a drag or a resize holds the keyboard, its keys are the bar's: no filter of the
+    /// program sees Esc or Ctrl first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// A close asked of a floating bar (Alt+F4 on it) is passed on to its form.
     void closeEvent(QCloseEvent* event) override;
 
@@ -187,6 +194,10 @@ private:
     void EndSizing(bool accept);
     void BeginClosing();
     void EndClosing(bool accept);
+    /// Puts a floating bar's shown window where its record says it stands.
+    void PlaceFloatingWindow();
+    /// Mouse and keyboard to this bar until `EndDrag`.
+    void GrabInput();
     void EndDrag();
     std::vector<TDock*> FindCandidateDocks() const;
     const DragTarget& TargetOf(const TDock* dock) const;
@@ -221,6 +232,7 @@ private:
     int m_disableArrangeCount = 0;
     int m_disableOnMoveCount = 0;
     int m_hidingCount = 0;
+    int m_placeAttempts = 0;
     bool m_arrangePending = false;
     bool m_closeButtonDown = false;
 

@@ -4,6 +4,7 @@
 #include "docking/ui/DragOutline.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,30 @@ TEST_F(DockDrag, DraggedAwayFromTheDocksTheBarFloatsAndCtrlKeepsItFloating)
     EXPECT_EQ(QRect(entry.Left, entry.Top, entry.Width, entry.Height), score.geometry());
 }
 
+/// What a main window does with the keys of all its windows: it sees them first, through a
+/// filter on the whole application, and takes Esc for itself.
+class KeysOfTheWholeProgram final : public QObject
+{
+public:
+    KeysOfTheWholeProgram() { QCoreApplication::instance()->installEventFilter(this); }
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            ++taken;
+            return true;
+        }
+        return false;
+    }
+};
+
 TEST_F(DockDrag, EscapeOrASecondPressEndsTheDragWithoutADrop)
 {
+    // The window's own filter was there before any drag began.
+    const KeysOfTheWholeProgram program;
     TToolWindow& score = Bar(Score);
     const QRect before = score.geometry();
     const QPoint middle = work->mapToGlobal(work->rect().center());
@@ -176,6 +199,28 @@ TEST_F(DockDrag, EscapeOrASecondPressEndsTheDragWithoutADrop)
     mouse.Release(middle);
     EXPECT_EQ(score.DockedTo(), &Bottom());
     EXPECT_EQ(score.geometry(), before);
+    EXPECT_EQ(program.taken, 0) << "the Esc of a drag is the bar's";
+
+    // Esc during a resize from the floating frame: no size.
+    mouse.Drag(score, Handle(score), middle);
+    ASSERT_EQ(score.DockedTo(), nullptr);
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
+    const QRect floating = score.geometry();
+    const QPoint corner(score.width() - 2, score.height() - 2);
+    mouse.Press(score, corner);
+    mouse.MoveTo(score.mapToGlobal(corner) + QPoint(40, 20));
+    ASSERT_NE(Outline(), nullptr);
+    mouse.Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(Outline(), nullptr);
+    mouse.Release(score.mapToGlobal(corner) + QPoint(40, 20));
+    EXPECT_EQ(score.geometry(), floating);
+    EXPECT_EQ(program.taken, 0);
+    // Once the drag is over the program has its keys back.
+    mouse.Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(program.taken, 1);
+    mouse.DoubleClick(score, Caption(score));
+    ASSERT_EQ(score.DockedTo(), &Bottom());
+    const QRect docked = score.geometry();
 
     // A bar that may not float shows no outline away from the docks and stays put.
     score.SetDockMode(TToolWindowDockMode::dmCannotFloat);
@@ -184,7 +229,7 @@ TEST_F(DockDrag, EscapeOrASecondPressEndsTheDragWithoutADrop)
     EXPECT_EQ(Outline(), nullptr);
     mouse.Release(middle);
     EXPECT_EQ(score.DockedTo(), &Bottom());
-    EXPECT_EQ(score.geometry(), before);
+    EXPECT_EQ(score.geometry(), docked);
 }
 
 TEST_F(DockDrag, DockThatRefusesTheBarLeavesItToTheNextOrToFloating)
@@ -210,6 +255,7 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     const QPoint middle = work->mapToGlobal(work->rect().center());
     mouse.Drag(score, Handle(score), middle);
     ASSERT_EQ(score.DockedTo(), nullptr);
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     const QRect floated = score.geometry();
 
     // The right edge 60 pixels out, the bottom edge 30 down: the client grows with it.
@@ -256,7 +302,9 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     const QPoint stood = score.mapToGlobal(QPoint(0, 0));
     mouse.DoubleClick(score, Handle(score));
     EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(score));
     EXPECT_EQ(score.pos(), stood);
+    EXPECT_EQ(score.FloatingPosition(), stood);
     EXPECT_EQ(score.ClientAreaWidth(), 142);
 }
 
