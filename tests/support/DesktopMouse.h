@@ -44,10 +44,12 @@ template <typename Condition> bool WaitFor(Condition condition, int deadlineMs =
 
 /// Waits until the widget's window shows where Qt placed it: a window just made (a bar floated
 /// out) is mapped and moved by the window system some time after Qt was told, and a mouse
-/// event mapped through its position before that lands somewhere else. Offscreen it holds at
-/// once.
+/// event mapped through its position before that lands somewhere else.
 inline bool WaitUntilPlaced(const QWidget& widget)
 {
+    // The offscreen platform places at once (and keeps a frame offset of its own there).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return true;
     const QWidget* window = widget.window();
     return WaitFor([window] {
         const QWindow* handle = window->windowHandle();

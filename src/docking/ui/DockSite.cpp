@@ -53,7 +53,11 @@ void DockSite::EndUpdate()
 
 void DockSite::StorePlacement(const TCustomToolWindow& bar, ToolWindowPlacement& entry) const
 {
-    const QRect bounds = bar.geometry();
+    // A docked bar's bounds are in its dock's client area (inside the bound lines), where the
+    // first row starts at 0; a floating bar's where its record says it stands on the screen.
+    QRect bounds = bar.PlacedBounds();
+    if (const TDock* dock = bar.DockedTo())
+        bounds.translate(-dock->DockClientRect().topLeft());
     entry.Left = bounds.left();
     entry.Top = bounds.top();
     entry.Width = bounds.width();
@@ -103,7 +107,10 @@ void DockSite::RestorePlacement(TCustomToolWindow& bar, const ToolWindowPlacemen
     };
     const int width = fit(place.Width, least.width(), screen.width(), bar.width());
     const int height = fit(place.Height, least.height(), screen.height(), bar.height());
-    bar.SetBounds(place.Left, place.Top, width, height);
+    // Docked bounds are kept in the dock's client area, inside its bound lines.
+    const QPoint origin =
+        bar.DockedTo() != nullptr ? bar.DockedTo()->DockClientRect().topLeft() : QPoint();
+    bar.SetBounds(place.Left + origin.x(), place.Top + origin.y(), width, height);
     bar.ApplyDockedPosition();
     bar.KeepOnWorkArea(true);
     EndUpdate();

@@ -87,7 +87,10 @@ TEST_F(DockDrag, BarFromTheBottomDockDropsIntoTheTopDocksSecondRow)
     EXPECT_EQ(entry.Dock, DockSite::kTopdockCode);
     EXPECT_EQ(entry.DockRow, 1);
     EXPECT_EQ(entry.DockPos, score.DockPos());
-    EXPECT_EQ(QRect(entry.Left, entry.Top, entry.Width, entry.Height), score.geometry());
+    // Inside the top dock's bound line: the row under the first one starts where that ends.
+    EXPECT_EQ(QRect(entry.Left, entry.Top, entry.Width, entry.Height),
+              score.geometry().translated(0, -1));
+    EXPECT_EQ(entry.Top, Bar(Main).height());
     EXPECT_EQ(entry.Visible, 1);
 }
 

@@ -299,8 +299,9 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         ASSERT_TRUE(run.Close());
     }
 
-    // Each entry holds the bar's bounds (in its dock, or on the screen when floating), row,
-    // position, dock code and the user's visible byte.
+    // Each entry holds the bar's bounds (in its dock's client area, inside the top dock's
+    // bound line, or on the screen when floating), row, position, dock code and the user's
+    // visible byte.
     const auto entries =
         StoredEntries(installation.DataFile(QStringLiteral("Setting.dat")), userId);
     const std::uint8_t codes[] = {1, 1, 1, 1, 0, 3};
@@ -308,8 +309,9 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         SCOPED_TRACE(n);
         const auto i = static_cast<std::size_t>(n);
         const BarState& bar = left[i];
+        const int boundLine = codes[i] == DockSite::kTopdockCode ? 1 : 0;
         const ToolWindowPlacement expected{bar.Geometry.left(),
-                                           bar.Geometry.top(),
+                                           bar.Geometry.top() - boundLine,
                                            bar.Geometry.width(),
                                            bar.Geometry.height(),
                                            bar.Row,
