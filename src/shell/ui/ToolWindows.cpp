@@ -12,12 +12,16 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 
 namespace pv {
 
 namespace {
+
+/// The room a caption on a bar keeps however narrow the window.
+constexpr int kLeastCaptionWidth = 24;
 
 bool ValidIndex(int n)
 {
@@ -133,6 +137,11 @@ QAction* DockToolWindows::AddControl(int n, QWidget* control)
     // label stacked under another makes the bar as tall as the stack.
     QHBoxLayout* controls = ControlsOf(m_clients[i]);
     controls->insertWidget(controls->count() - 1, control);
+    // A caption may be cut short in a narrow window, a button may not: the bar's least width
+    // is that of its buttons, and the main bar fits a window of 640 pixels.
+    if (auto* caption = qobject_cast<QLabel*>(control);
+        caption != nullptr && caption->pixmap().isNull())
+        caption->setMinimumWidth(std::min(caption->minimumSizeHint().width(), kLeastCaptionWidth));
     // The action owns nothing but the control's visibility, so it goes with the control.
     auto* shown = new QAction(control);
     shown->setVisible(!control->isHidden());
@@ -162,8 +171,13 @@ void DockToolWindows::FitToControls(int n)
         return;
     // No resize by the user and no size from the settings cuts a control off.
     const QSize least = m_clients[i]->minimumSizeHint().expandedTo(QSize(24, 16));
-    bar->SetMinClientWidth(least.width());
-    bar->SetMinClientHeight(least.height());
+    if (least != bar->GetMinClientSize()) {
+        bar->SetMinClientWidth(least.width());
+        bar->SetMinClientHeight(least.height());
+        // The window's least size holds the bar.
+        if (docking::TDock* dock = bar->DockedTo())
+            dock->updateGeometry();
+    }
     // A bar docked above or below the work area is as wide as its controls ask and no wider
     // than the window (on a small screen its captions are cut short rather than the bar cut
     // off at the window's edge); a floating one as small as the user made it while every

@@ -5,6 +5,7 @@
 #include "docking/core/DragGeometry.h"
 #include "docking/ui/DockSite.h"
 #include "docking/ui/TToolWindow.h"
+#include "shell/answerinput/ToolWindowLayouts.h"
 #include "support/DataFolderCopy.h"
 #include "support/DesktopMouse.h"
 #include "support/TestOutput.h"
@@ -507,6 +508,16 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
     }
 }
 
+/// The main window in the smallest size of the size label, shown normal (a window manager
+/// takes its time to resize); no narrower than its least size, which holds the main bar.
+bool SmallestWindow(TPellivarkMain& window)
+{
+    window.showNormal();
+    window.resize(WindowSizeOfTag(0));
+    return test::WaitFor(
+        [&window] { return window.size() == WindowSizeOfTag(0).expandedTo(window.minimumSize()); });
+}
+
 TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen)
 {
     Installation installation;
@@ -515,12 +526,13 @@ TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen
     ProgramRun run(installation, prompts);
     ASSERT_TRUE(run.started);
     TPellivarkMain& window = run.Window();
+    ASSERT_TRUE(SmallestWindow(window));
     TToolWindow& bar = Bar(window, kMainBar);
-    const auto expectOneRowWithin800 = [&bar](const char* where) {
+    const auto expectOneRowWithin800 = [&bar, &window](const char* where) {
         SCOPED_TRACE(where);
         QCoreApplication::processEvents();
         test::SavePicture(bar, QStringLiteral("main-bar-%1.png").arg(QLatin1String(where)));
-        EXPECT_LE(bar.width(), 800) << "the bar fits a screen 800 pixels wide";
+        EXPECT_LE(bar.width(), window.width()) << "the bar fits the smallest window";
         // One row: every shown control shares a band of height with every other one, and
         // none is cut off at the bar's edge.
         int lowestTop = 0;
@@ -548,6 +560,94 @@ TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen
     window.Button(MainControl::SpeedButton5)->click();
     expectOneRowWithin800("results");
     EXPECT_TRUE(run.Close());
+}
+
+TEST(ToolWindowsEndToEnd, AFloatingSizeTheUserGaveSurvivesDockingFloatingAndARestart)
+{
+    Installation installation;
+    QSize given;
+    QPoint where;
+    {
+        ScriptedPrompts prompts;
+        prompts.texts = {QStringLiteral("Ann")};
+        ProgramRun run(installation, prompts);
+        ASSERT_TRUE(run.started);
+        TPellivarkMain& window = run.Window();
+        EnterExerciseView(window);
+        TToolWindow& score = Bar(window, kScore);
+        auto* work = window.findChild<QMdiArea*>();
+        test::Mouse mouse;
+        mouse.Drag(score, Handle(score), work->mapToGlobal(QPoint(60, work->height() / 2)));
+        ASSERT_EQ(score.DockedTo(), nullptr);
+        // The right edge far to the left: as narrow as its controls allow, and lower.
+        const QPoint right(score.width() - 2, score.height() / 2);
+        mouse.Drag(score, right, score.mapToGlobal(right) - QPoint(600, 0));
+        const QPoint corner(score.width() - 2, score.height() - 2);
+        mouse.Drag(score, corner, score.mapToGlobal(corner) + QPoint(0, 8));
+        given = score.size();
+        EXPECT_LT(given.width(), score.Client()->sizeHint().width()) << "narrower than it asks";
+        EXPECT_GE(score.ClientAreaWidth(), score.Client()->minimumSizeHint().width());
+
+        // Docked (wider, as the row lets it), floated again: the size the user gave.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            mouse.DoubleClick(score, Caption(score));
+            ASSERT_NE(score.DockedTo(), nullptr);
+            mouse.DoubleClick(score, Handle(score));
+            ASSERT_EQ(score.DockedTo(), nullptr);
+            EXPECT_EQ(score.size(), given);
+        }
+        where = score.FloatingPosition();
+        ASSERT_TRUE(run.Close());
+    }
+    ScriptedPrompts prompts;
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    EnterExerciseView(run.Window());
+    const TToolWindow& score = Bar(run.Window(), kScore);
+    EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_EQ(score.size(), given) << "the next start";
+    EXPECT_EQ(score.FloatingPosition(), where);
+    ASSERT_TRUE(run.Close());
+}
+
+TEST(ToolWindowsEndToEnd, EveryShownBarOfTheBuiltInRecordLiesInsideTheSmallestWindow)
+{
+    // A new user's record in a window of 640 x 480: a bar that does not fit its row starts a
+    // new one, and the main bar's captions give way before its buttons do.
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann")};
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    TPellivarkMain& window = run.Window();
+    ASSERT_TRUE(SmallestWindow(window));
+    const auto expectInside = [&window](const char* where) {
+        SCOPED_TRACE(where);
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (int n = 0; n < IToolWindows::kCount; ++n) {
+            SCOPED_TRACE(n);
+            const TToolWindow& bar = Bar(window, n);
+            if (!bar.isVisible())
+                continue;
+            ++shown;
+            const QRect inWindow(bar.mapTo(&window, QPoint(0, 0)), bar.size());
+            EXPECT_TRUE(window.rect().contains(inWindow))
+                << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"
+                << inWindow.height() << " in " << window.width() << "x" << window.height();
+        }
+        EXPECT_GE(shown, 1);
+        SaveDesktop(QStringLiteral("endtoend-toolwindow-640-%1.png").arg(QLatin1String(where)));
+    };
+    expectInside("start-menu");
+    EnterExerciseView(window);
+    expectInside("chord-identification");
+    window.Button(MainControl::Speed4)->click();
+    expectInside("rhythm-imitation");
+    window.findChild<QAction*>(QStringLiteral("Extra1"))->trigger();
+    expectInside("with-the-extra-bar");
+    ASSERT_TRUE(run.Close());
 }
 
 } // namespace
