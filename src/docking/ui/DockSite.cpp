@@ -59,6 +59,11 @@ void DockSite::StorePlacement(const TCustomToolWindow& bar, ToolWindowPlacement&
     QRect bounds = bar.PlacedBounds();
     if (const TDock* dock = bar.DockedTo())
         bounds.translate(-dock->DockClientRect().topLeft());
+    // The size is the bar's own client in its frame: a row's stretch or the room its
+    // controls asked for at the moment would otherwise come back as its size for good.
+    const QMargins nc = bar.NonClientMargins();
+    bounds.setSize(bar.RememberedClientSize() +
+                   QSize(nc.left() + nc.right(), nc.top() + nc.bottom()));
     entry.Left = bounds.left();
     entry.Top = bounds.top();
     entry.Width = bounds.width();

@@ -711,9 +711,11 @@ void TCustomToolWindow::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_dockedTo) {
         if (!m_dockedTo->AllowDrag() || m_dockMode != TToolWindowDockMode::dmCanFloat)
             return;
-        // It floats where it stood.
+        // It floats where it stood, wholly on the work area: floating it has a caption and
+        // is taller, and a bar from a dock at the screen's bottom would hang over its edge.
         m_floatingPosition = mapToGlobal(QPoint(0, 0));
         SetParent(GetToolWindowParentForm(*this));
+        KeepOnWorkArea(false);
     } else if (m_defaultDock) {
         // Before any bar at position 0, so it lands at the start of row 0.
         m_dockRow = 0;

@@ -123,6 +123,9 @@ public:
     virtual QSize ArrangeClientArea(bool canMove, DockType dockType, TDock* newDock) = 0;
     /// Remembers the client size that belongs to a new window size.
     virtual void StoreClientSize(int width, int height);
+    /// The client size the bar remembers as its own (what a dock or its controls raised it to
+    /// is not part of it); the client it has now for a bar that remembers none.
+    virtual QSize RememberedClientSize() const { return ClientRect().size(); }
 
 signals:
     /// The user closed the bar with its close button (it is hidden now).

@@ -51,6 +51,7 @@ public:
     QSize GetMinClientSize() const override;
     QSize ArrangeClientArea(bool canMove, DockType dockType, TDock* newDock) override;
     void StoreClientSize(int width, int height) override;
+    QSize RememberedClientSize() const override { return QSize(m_barWidth, m_barHeight); }
 
 protected:
     void AlignControls() override;

@@ -159,6 +159,7 @@ TEST_F(DockBars, RestartPutsEveryBarBackWhereItWasStored)
     mouse.Drag(Bar(Tempo), Handle(Bar(Tempo)), work->mapToGlobal(QPoint(200, 150)));
     ASSERT_EQ(score.DockedTo(), &Top());
     ASSERT_EQ(Bar(Tempo).DockedTo(), nullptr);
+    ASSERT_TRUE(WaitUntilFloatingPlaced(Bar(Tempo)));
     std::array<ToolWindowPlacement, kBarCount> stored = Placements();
     for (ToolWindowPlacement& entry : stored)
         entry.Visible = 1;
@@ -183,6 +184,7 @@ TEST_F(DockBars, RestartPutsEveryBarBackWhereItWasStored)
     }
     EXPECT_EQ(Bar(Score).DockedTo(), &Top());
     EXPECT_EQ(Bar(Tempo).DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(Bar(Tempo)));
     EXPECT_EQ(Bar(Tempo).geometry(), tempoOnScreen);
     EXPECT_EQ(Bar(Tempo).ClientAreaHeight(), 20);
 }

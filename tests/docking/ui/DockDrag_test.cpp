@@ -311,6 +311,23 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     EXPECT_EQ(score.ClientAreaWidth(), 142);
 }
 
+TEST_F(DockDrag, ABarFloatedByADoubleClickFromABottomDockAtTheScreensEdgeStaysOnTheScreen)
+{
+    // The window's bottom at the work area's bottom: the bottom dock's first row is there.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(window->x(), area.bottom() - window->frameGeometry().height());
+    ASSERT_TRUE(pv::test::WaitFor([&] {
+        return Bottom().mapToGlobal(QPoint(0, Bottom().height())).y() >= area.bottom() - 40;
+    }));
+    TToolWindow& tempo = Bar(Tempo);
+    mouse.DoubleClick(tempo, Handle(tempo));
+    ASSERT_EQ(tempo.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(tempo));
+    EXPECT_TRUE(area.contains(QRect(tempo.FloatingPosition(), tempo.size())))
+        << tempo.FloatingPosition().y() << " + " << tempo.height() << " below " << area.bottom();
+    EXPECT_EQ(QRect(tempo.pos(), tempo.size()), QRect(tempo.FloatingPosition(), tempo.size()));
+}
+
 TEST_F(DockDrag, PressOnAControlOfTheClientStartsNoDrag)
 {
     TToolWindow& score = Bar(Score);

@@ -184,6 +184,8 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
 {
     Installation installation;
     std::array<BarState, IToolWindows::kCount> left{};
+    // Each bar's own client size in its frame, which the entry keeps (not a row's stretch).
+    std::array<QSize, IToolWindows::kCount> own{};
     std::uint16_t userId = 0;
     {
         ScriptedPrompts prompts;
@@ -297,12 +299,18 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
                 1);
         }
         left = Layout(window);
+        for (int n = 0; n < IToolWindows::kCount; ++n) {
+            const TToolWindow& bar = Bar(window, n);
+            own[static_cast<std::size_t>(n)] =
+                QSize(bar.BarWidth() + bar.width() - bar.ClientAreaWidth(),
+                      bar.BarHeight() + bar.height() - bar.ClientAreaHeight());
+        }
         ASSERT_TRUE(run.Close());
     }
 
-    // Each entry holds the bar's bounds (in its dock's client area, inside the top dock's
-    // bound line, or on the screen when floating), row, position, dock code and the user's
-    // visible byte.
+    // Each entry holds the bar's place (in its dock's client area, inside the top dock's bound
+    // line, or on the screen when floating) and its own size, row, position, dock code and the
+    // user's visible byte.
     const auto entries =
         StoredEntries(installation.DataFile(QStringLiteral("Setting.dat")), userId);
     const std::uint8_t codes[] = {1, 1, 1, 1, 0, 3};
@@ -313,8 +321,8 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         const int boundLine = codes[i] == DockSite::kTopdockCode ? 1 : 0;
         const ToolWindowPlacement expected{bar.Geometry.left(),
                                            bar.Geometry.top() - boundLine,
-                                           bar.Geometry.width(),
-                                           bar.Geometry.height(),
+                                           own[i].width(),
+                                           own[i].height(),
                                            bar.Row,
                                            bar.Pos,
                                            codes[i],
