@@ -67,6 +67,14 @@ public:
     void Press(QWidget& widget, QPoint local, Qt::KeyboardModifiers modifiers = {})
     {
         WaitUntilPlaced(widget);
+        // The real pointer waits where the press is, before any button is down: the window
+        // system's own motion and crossing events then agree with these (a real move, which
+        // carries no button, would read as a release in the middle of a drag or a double
+        // click), and it stays there while the button is down.
+        const QPoint global = widget.mapToGlobal(local);
+        QCursor::setPos(global);
+        WaitFor([global] { return QCursor::pos() == global; });
+        QCoreApplication::processEvents();
         m_window = widget.window()->windowHandle();
         m_buttons = Qt::LeftButton;
         Send(widget.mapToGlobal(local), Qt::LeftButton, QEvent::MouseButtonPress, modifiers);
@@ -92,11 +100,14 @@ public:
     }
     void DoubleClick(QWidget& widget, QPoint local)
     {
+        // Both clicks at the one place the first found: a double click does not wait between.
         Press(widget, local);
+        const QPoint global = widget.mapToGlobal(local);
         m_buttons = Qt::NoButton;
-        Send(widget.mapToGlobal(local), Qt::LeftButton, QEvent::MouseButtonRelease, {});
-        Press(widget, local);
-        Release(widget.mapToGlobal(local));
+        Send(global, Qt::LeftButton, QEvent::MouseButtonRelease, {});
+        m_buttons = Qt::LeftButton;
+        Send(global, Qt::LeftButton, QEvent::MouseButtonPress, {});
+        Release(global);
     }
     /// A key pressed or released, sent where a keyboard's go: to the window that has the
     /// keyboard focus (the window holding the mouse when no window has it).
@@ -120,10 +131,6 @@ private:
         if (m_window.isNull())
             return;
         m_time += 20;
-        // The real pointer goes along: the window system's own crossing and motion events then
-        // agree with these (a window mapped under a pointer left elsewhere would otherwise
-        // report a move there and break a double click in two).
-        QCursor::setPos(global);
         const QPointF local = m_window->mapFromGlobal(QPointF(global));
         qt_handleMouseEvent(m_window, local, QPointF(global), m_buttons, button, type, modifiers,
                             m_time);

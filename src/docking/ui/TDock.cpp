@@ -250,22 +250,6 @@ void TDock::ResizeDock(int thickness, bool empty)
         setFixedHeight(thickness + lines);
 }
 
-QSize TDock::minimumSizeHint() const
-{
-    int longest = 0;
-    for (const TCustomToolWindow* bar : m_dockList) {
-        if (!bar->BarVisible())
-            continue;
-        const QMargins nc = bar->NonClientMargins();
-        const QSize least = bar->GetMinClientSize();
-        longest = std::max(longest, Vertical() ? least.height() + nc.top() + nc.bottom()
-                                               : least.width() + nc.left() + nc.right());
-    }
-    const QRect client = DockClientRect();
-    const int lines = Vertical() ? height() - client.height() : width() - client.width();
-    return Vertical() ? QSize(0, longest + lines) : QSize(longest + lines, 0);
-}
-
 int TDock::GetHighestRow() const
 {
     return docking::GetHighestRow(Records());

@@ -18,10 +18,6 @@ class TDock : public QWidget
 {
     Q_OBJECT
 public:
-    /// Along the rows: as long as the longest least size of a shown bar, which no row can
-    /// break (a form's least size then holds every bar).
-    QSize minimumSizeHint() const override;
-
     explicit TDock(TDockPosition position, QWidget* parent = nullptr);
     ~TDock() override;
 

@@ -171,13 +171,8 @@ void DockToolWindows::FitToControls(int n)
         return;
     // No resize by the user and no size from the settings cuts a control off.
     const QSize least = m_clients[i]->minimumSizeHint().expandedTo(QSize(24, 16));
-    if (least != bar->GetMinClientSize()) {
-        bar->SetMinClientWidth(least.width());
-        bar->SetMinClientHeight(least.height());
-        // The window's least size holds the bar.
-        if (docking::TDock* dock = bar->DockedTo())
-            dock->updateGeometry();
-    }
+    bar->SetMinClientWidth(least.width());
+    bar->SetMinClientHeight(least.height());
     // A bar docked above or below the work area is as wide as its controls ask and no wider
     // than the window (on a small screen its captions are cut short rather than the bar cut
     // off at the window's edge); a floating one as small as the user made it while every

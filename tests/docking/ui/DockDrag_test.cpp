@@ -143,6 +143,7 @@ TEST_F(DockDrag, DraggedAwayFromTheDocksTheBarFloatsAndCtrlKeepsItFloating)
     mouse.Release(dropAt, Qt::ControlModifier);
 
     EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(score));
     EXPECT_TRUE(score.isWindow());
     EXPECT_TRUE(score.isVisible());
     EXPECT_EQ(score.parentWidget(), window.get());
@@ -160,6 +161,7 @@ TEST_F(DockDrag, DraggedAwayFromTheDocksTheBarFloatsAndCtrlKeepsItFloating)
     const QPoint middle = work->mapToGlobal(work->rect().center());
     mouse.Drag(score, Caption(score), middle);
     EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(score));
     EXPECT_EQ(score.pos(), middle - Caption(score));
 
     ToolWindowPlacement entry;
@@ -277,6 +279,9 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     // From the left edge far past the minimum: the right edge stays, the client is the least.
     const QRect wide = score.geometry();
     const QPoint leftEdge(1, score.height() / 2);
+    // Where the window stands is asked of the window system for the drag's target: the place
+    // a resize gave it first has to be there.
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     mouse.Drag(score, leftEdge, score.mapToGlobal(leftEdge) + QPoint(500, 0));
     EXPECT_EQ(score.geometry().right(), wide.right());
     EXPECT_EQ(score.ClientAreaWidth(), score.MinClientWidth());
@@ -284,7 +289,9 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     SavePicture(score.grab().toImage(), QStringLiteral("docking-floating-bar-narrow.png"));
 
     // Long enough for its caption again, then a picture of it with its caption and close box.
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     mouse.Drag(score, leftEdge, score.mapToGlobal(leftEdge) - QPoint(110, 0));
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     SavePicture(score.grab().toImage(), QStringLiteral("docking-floating-bar.png"));
 
     // A double click on the caption docks it at the start of row 0 of its default dock; the

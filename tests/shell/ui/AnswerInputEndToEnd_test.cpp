@@ -300,10 +300,8 @@ TEST(AnswerInputEndToEnd, SizeLabelStepsThroughThreeSizesAndAboutShowsTheBuild)
                             Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label9, &release);
         QCoreApplication::processEvents();
-        // No narrower than the window's least size, which holds the main tool bar.
-        const QSize shown = size.expandedTo(window.minimumSize());
-        EXPECT_EQ(window.size(), shown);
-        EXPECT_EQ(label9->text(), QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height()));
+        EXPECT_EQ(window.size(), size);
+        EXPECT_EQ(label9->text(), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     }
 
     window.CommandAction(QStringLiteral("OmPellivark1"))->trigger();
