@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,19 @@ QPoint Caption(const TToolWindow& bar)
 {
     const QRect caption = docking::FloatingCaptionRect(bar.size(), bar.Resizable());
     return QPoint(caption.left() + 10, caption.center().y());
+}
+
+/// Waits until a floating bar stands where its record says, in Qt's view and on the window
+/// system's screen (a window manager places a new window when it gets to it).
+bool WaitUntilFloatingPlaced(const TToolWindow& bar)
+{
+    return test::WaitFor([&bar] {
+        const QWindow* handle = bar.windowHandle();
+        return bar.isWindow() && handle != nullptr && handle->isExposed() &&
+               bar.pos() == bar.FloatingPosition() &&
+               handle->position() == bar.FloatingPosition() &&
+               handle->mapToGlobal(QPoint(0, 0)) == bar.FloatingPosition();
+    });
 }
 
 /// Just below the last row of a dock, where a drop makes a new row.
@@ -244,6 +258,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         EXPECT_TRUE(score.isVisible());
         EXPECT_EQ(score.parentWidget(), &window);
         EXPECT_EQ(mainBar.geometry().topLeft(), QPoint(0, 1)) << "the main bar stays";
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
         // Resized from its bottom-right frame corner.
         const QRect before = score.geometry();
         const QPoint corner(score.width() - 2, score.height() - 2);
@@ -269,6 +284,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         SaveDesktop(QStringLiteral("endtoend-toolwindow-two-docks-two-rows.png"));
         mouse.Drag(tempo, Handle(tempo), overWork + QPoint(250, -150));
         ASSERT_EQ(tempo.DockedTo(), nullptr);
+        ASSERT_TRUE(WaitUntilFloatingPlaced(tempo));
         const std::array<BarState, IToolWindows::kCount> arranged = Layout(window);
 
         // The results view hides tool windows 1-5 and the exercise view shows them again, each
@@ -338,6 +354,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
     ProgramRun run(installation, prompts);
     ASSERT_TRUE(run.started);
     EnterExerciseView(run.Window());
+    EXPECT_TRUE(WaitUntilFloatingPlaced(Bar(run.Window(), kTempo)));
     const auto again = Layout(run.Window());
     const int screenWidth = run.Window().screen()->availableGeometry().width();
     const char* docks[] = {"Topdock", "Topdock", "Topdock", "Topdock", nullptr, "Bottomdock"};
@@ -503,7 +520,10 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
             if (bar.DockedTo() != nullptr) {
                 EXPECT_TRUE(bar.DockedTo()->rect().contains(bar.geometry()));
             }
-            // Every control of the bar has its room.
+            // Every control of the bar has its room, once the window system has sized it.
+            EXPECT_TRUE(test::WaitFor([&bar] {
+                return bar.ClientAreaWidth() >= bar.Client()->minimumSizeHint().width();
+            }));
             EXPECT_GE(bar.ClientAreaWidth(), bar.Client()->minimumSizeHint().width());
             EXPECT_GE(bar.ClientAreaHeight(), bar.Client()->minimumSizeHint().height());
             EXPECT_GE(bar.DockRow(), 0);
@@ -587,11 +607,14 @@ TEST(ToolWindowsEndToEnd, AFloatingSizeTheUserGaveSurvivesDockingFloatingAndARes
         test::Mouse mouse;
         mouse.Drag(score, Handle(score), work->mapToGlobal(QPoint(60, work->height() / 2)));
         ASSERT_EQ(score.DockedTo(), nullptr);
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
         // The right edge far to the left: as narrow as its controls allow, and lower.
         const QPoint right(score.width() - 2, score.height() / 2);
         mouse.Drag(score, right, score.mapToGlobal(right) - QPoint(600, 0));
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
         const QPoint corner(score.width() - 2, score.height() - 2);
         mouse.Drag(score, corner, score.mapToGlobal(corner) + QPoint(0, 8));
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
         given = score.size();
         EXPECT_LT(given.width(), score.Client()->sizeHint().width()) << "narrower than it asks";
         EXPECT_GE(score.ClientAreaWidth(), score.Client()->minimumSizeHint().width());
@@ -603,6 +626,7 @@ TEST(ToolWindowsEndToEnd, AFloatingSizeTheUserGaveSurvivesDockingFloatingAndARes
             ASSERT_NE(score.DockedTo(), nullptr);
             mouse.DoubleClick(score, Handle(score));
             ASSERT_EQ(score.DockedTo(), nullptr);
+            ASSERT_TRUE(WaitUntilFloatingPlaced(score));
             EXPECT_EQ(score.size(), given);
         }
         where = score.FloatingPosition();
