@@ -20,7 +20,7 @@
 #include "shell/help/ui/HelpDesk.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/results/ui/TUserResult.h"
-#include "shell/settings/WindowPlacement.h"
+#include "shell/settings/ui/MainWindowPlacer.h"
 #include "shell/transfer/ui/TExportImport.h"
 #include "shell/ui/StartupProbe.h"
 
@@ -1150,37 +1150,17 @@ void TPellivarkMain::SpeedButton4Click()
 
 void TPellivarkMain::SetMainWindowBounds(const WindowBounds& bounds)
 {
-    // A record from a larger screen, a screen no longer attached, or a damaged one, must not
-    // put the window out of reach nor ask for a window larger than any screen.
-    std::vector<ScreenArea> screens;
-    QList<QScreen*> all = QGuiApplication::screens();
-    if (QScreen* primary = QGuiApplication::primaryScreen()) {
-        all.removeAll(primary);
-        all.prepend(primary);
-    }
-    for (const QScreen* screen : all) {
-        const QRect area = screen->availableGeometry();
-        screens.push_back({area.left(), area.top(), area.width(), area.height()});
-    }
-    const std::optional<WindowBounds> placed = PlaceOnScreens(bounds, screens);
-    if (!placed)
-        return;
-    setGeometry(QRect(placed->Left, placed->Top, placed->Width, placed->Height));
+    MainWindowPlacer::Of(*this).SetBounds(bounds);
 }
 
 WindowBounds TPellivarkMain::MainWindowBounds() const
 {
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    return {normal.left(), normal.top(), normal.width(), normal.height()};
+    return MainWindowPlacer::Of(const_cast<TPellivarkMain&>(*this)).Bounds();
 }
 
 void TPellivarkMain::SetMainWindowState(WindowShowState state)
 {
-    // A program that starts minimised looks as if it had not started: it comes up normal.
-    if (state == WindowShowState::Maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    MainWindowPlacer::Of(*this).SetState(state);
 }
 
 WindowShowState TPellivarkMain::MainWindowState() const
