@@ -882,8 +882,8 @@ bool TPellivarkMain::eventFilter(QObject* watched, QEvent* event)
         const int tag = watched->property("tag").toInt();
         const QSize size = WindowSizeOfTag(tag);
         watched->setProperty("tag", NextWindowSizeTag(tag));
-        showNormal();
-        resize(size);
+        // Maximised too: the window leaves that state for the size, wholly on the screen.
+        MainWindowPlacer::Of(*this).SizeNormal(size.width(), size.height());
         return true;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)

@@ -116,6 +116,22 @@ WindowBounds MainWindowPlacer::Bounds() const
             client.height()};
 }
 
+void MainWindowPlacer::SizeNormal(int width, int height)
+{
+    WindowBounds wanted = Bounds();
+    wanted.Width = width;
+    wanted.Height = height;
+    const std::vector<ScreenArea> screens = Screens();
+    const std::optional<MainWindowPlace> place = PlaceMainWindow(wanted, Margins(), screens);
+    if (m_window.isMaximized() || m_window.isMinimized())
+        m_window.setWindowState(m_window.windowState() &
+                                ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    if (place)
+        PutNormal(place->Normal);
+    else
+        m_window.resize(width, height);
+}
+
 bool MainWindowPlacer::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();

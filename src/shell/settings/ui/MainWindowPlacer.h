@@ -27,6 +27,9 @@ public:
     void SetState(WindowShowState state);
     /// What the record keeps of the window's normal place.
     WindowBounds Bounds() const;
+    /// The window normal (a maximised one too) with that client size, its frame's corner where
+    /// its normal place had it as far as the whole frame stays on the screen.
+    void SizeNormal(int width, int height);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
