@@ -100,8 +100,9 @@ TEST_F(TProgramSettingsTest, EveryTextOfTheDialogsTableHasItsControl)
 TEST_F(TProgramSettingsTest, TheControlsReachTheModelAndShowWhatItDid)
 {
     window.show();
-    // A window manager gives the dialog the focus once it has framed it: a control that asks
-    // for the focus before that gets it only then.
+    // A window manager gives the dialog the focus once it has framed it (asked as a user's
+    // click would): a control that asks for the focus before that gets it only then.
+    window.activateWindow();
     const QDeadlineTimer guard(60000);
     while (!window.isActiveWindow() && !guard.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
