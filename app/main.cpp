@@ -74,6 +74,7 @@ int main(int argc, char** argv)
         pv::PellivarkProgram program(std::move(options));
         if (!program.Failed()) {
             mainWindow = &program.MainWindow();
+            splash->HandKeysBackTo(mainWindow);
             program.MainWindow().show();
             if (startCheck)
                 startCheck->Watch(program);

@@ -13,6 +13,10 @@ set(PV_HEADLESS_WARNINGS -Wconversion -Wsign-conversion)
 
 set(PV_QT_DEFINES QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH)
 
+# Runs a command on an X server of its own under a window manager (the widget tests' "desktop"
+# runs and the whole-session test).
+set(PV_ON_OWN_DESKTOP "${PROJECT_SOURCE_DIR}/tests/support/on-own-desktop")
+
 function(pv_apply_flags target headless)
     target_compile_options(${target} PRIVATE ${PV_COMMON_WARNINGS})
     if(headless)
@@ -181,6 +185,20 @@ function(pv_add_test name)
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # Widgets meet a real desktop too: each test again, named "desktop.<test>" and labelled
+    # "desktop", in a process of its own on its own X server under a window manager, where
+    # geometry, focus and activation arrive late as they do for a user. The sanitizer build
+    # keeps to offscreen.
+    if(ARG_GUI AND NOT PELLIVARK_SANITIZE)
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+            TEST_PREFIX "desktop."
+            PROPERTIES
+                ENVIRONMENT "PELLIVARK_TEST_DESKTOP=${PV_ON_OWN_DESKTOP}"
+                LABELS "desktop"
+                TIMEOUT 300)
+    endif()
 endfunction()
 
 # pv_add_fuzzer(NAME SOURCE file LINKS ...): a libFuzzer target (clang, fuzz preset only).

@@ -20,7 +20,7 @@
 #include "shell/help/ui/HelpDesk.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/results/ui/TUserResult.h"
-#include "shell/settings/WindowPlacement.h"
+#include "shell/settings/ui/MainWindowPlacer.h"
 #include "shell/transfer/ui/TExportImport.h"
 #include "shell/ui/StartupProbe.h"
 
@@ -882,8 +882,8 @@ bool TPellivarkMain::eventFilter(QObject* watched, QEvent* event)
         const int tag = watched->property("tag").toInt();
         const QSize size = WindowSizeOfTag(tag);
         watched->setProperty("tag", NextWindowSizeTag(tag));
-        showNormal();
-        resize(size);
+        // Maximised too: the window leaves that state for the size, wholly on the screen.
+        MainWindowPlacer::Of(*this).SizeNormal(size.width(), size.height());
         return true;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
@@ -1150,37 +1150,17 @@ void TPellivarkMain::SpeedButton4Click()
 
 void TPellivarkMain::SetMainWindowBounds(const WindowBounds& bounds)
 {
-    // A record from a larger screen, a screen no longer attached, or a damaged one, must not
-    // put the window out of reach nor ask for a window larger than any screen.
-    std::vector<ScreenArea> screens;
-    QList<QScreen*> all = QGuiApplication::screens();
-    if (QScreen* primary = QGuiApplication::primaryScreen()) {
-        all.removeAll(primary);
-        all.prepend(primary);
-    }
-    for (const QScreen* screen : all) {
-        const QRect area = screen->availableGeometry();
-        screens.push_back({area.left(), area.top(), area.width(), area.height()});
-    }
-    const std::optional<WindowBounds> placed = PlaceOnScreens(bounds, screens);
-    if (!placed)
-        return;
-    setGeometry(QRect(placed->Left, placed->Top, placed->Width, placed->Height));
+    MainWindowPlacer::Of(*this).SetBounds(bounds);
 }
 
 WindowBounds TPellivarkMain::MainWindowBounds() const
 {
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    return {normal.left(), normal.top(), normal.width(), normal.height()};
+    return MainWindowPlacer::Of(const_cast<TPellivarkMain&>(*this)).Bounds();
 }
 
 void TPellivarkMain::SetMainWindowState(WindowShowState state)
 {
-    // A program that starts minimised looks as if it had not started: it comes up normal.
-    if (state == WindowShowState::Maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    MainWindowPlacer::Of(*this).SetState(state);
 }
 
 WindowShowState TPellivarkMain::MainWindowState() const

@@ -15,13 +15,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 
 namespace pv::test {
 namespace {
@@ -292,6 +295,10 @@ TEST(AnswerInputEndToEnd, SizeLabelStepsThroughThreeSizesAndAboutShowsTheBuild)
     TPellivarkMain& window = run.Window();
     auto* label9 = window.findChild<QLabel*>(QStringLiteral("Label9"));
     ASSERT_NE(label9, nullptr);
+    // The built-in settings open the window maximised: the first click leaves that for the
+    // size. A size larger than the screen is what the screen holds of it.
+    ASSERT_TRUE(RunUntil([&] { return window.isMaximized(); }));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize sizes[] = {{640, 480}, {800, 574}, {1024, 742}, {640, 480}};
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
@@ -299,9 +306,15 @@ TEST(AnswerInputEndToEnd, SizeLabelStepsThroughThreeSizesAndAboutShowsTheBuild)
         QMouseEvent release(QEvent::MouseButtonRelease, at, label9->mapToGlobal(at), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label9, &release);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(window.size(), size);
-        EXPECT_EQ(label9->text(), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+        const auto sized = [&] {
+            const QMargins frame = window.windowHandle()->frameMargins();
+            const QSize room(screen.width() - frame.left() - frame.right(),
+                             screen.height() - frame.top() - frame.bottom());
+            return !window.isMaximized() && window.size() == size.boundedTo(room) &&
+                   screen.contains(window.frameGeometry());
+        };
+        EXPECT_TRUE(RunUntil(sized)) << window.width() << "x" << window.height();
+        EXPECT_EQ(label9->text(), QStringLiteral("%1x%2").arg(window.width()).arg(window.height()));
     }
 
     window.CommandAction(QStringLiteral("OmPellivark1"))->trigger();

@@ -24,6 +24,7 @@ namespace {
 
 using test::Installation;
 using test::ProgramRun;
+using test::RunUntil;
 using test::ScriptedPrompts;
 
 THelpViewer* Viewer(TPellivarkMain& window)
@@ -201,7 +202,9 @@ TEST(HelpEndToEnd, TheDialogsHelpButtonsAndF1OpenTheirPages)
     };
     run.dialogs = [&](QDialog& dialog) {
         dialog.show();
-        QApplication::processEvents();
+        // F1 goes where the keyboard is: to the main window's Contents until the window
+        // manager has made the dialog the active window.
+        EXPECT_TRUE(RunUntil([&dialog] { return dialog.isActiveWindow(); }));
         const QString name = dialog.objectName();
         if (auto* chooser = qobject_cast<TLevels*>(&dialog)) {
             chooser->BitBtn4->click();

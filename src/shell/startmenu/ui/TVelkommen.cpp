@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QWindow>
 
 namespace pv {
 
@@ -126,9 +127,13 @@ void DrawKeyboard(QPainter& p, const QRectF& area)
 } // namespace
 
 TVelkommen::TVelkommen(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("SplashForm"));
+    // A picture to look at: given the keyboard, it would keep it once hidden, and the main
+    // window's keys would be dead until another window took the focus back.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
 
     m_image1 = new QLabel(this);
@@ -190,6 +195,20 @@ void TVelkommen::showEvent(QShowEvent* event)
             move(screen->geometry().center() - rect().center());
     }
     QWidget::showEvent(event);
+}
+
+void TVelkommen::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A window system that gave the picture the keyboard (a click on it, or its showing) leaves
+    // the keys with a hidden window: no key would reach the program until another of its
+    // windows were activated. The window below takes them back.
+    QWidget* back = m_keysBackTo;
+    if (back == nullptr && parentWidget() != nullptr)
+        back = parentWidget()->window();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (back != nullptr && back->isVisible() && (focus == nullptr || focus == windowHandle()))
+        back->activateWindow();
 }
 
 bool TVelkommen::eventFilter(QObject* watched, QEvent* event)

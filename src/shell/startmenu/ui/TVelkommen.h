@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,9 @@ public:
     void ShowVersion(const ProgramVersion& version);
     /// A click on the picture hides the splash.
     void Panel1Click();
+    /// The window that gets the keyboard back when the splash goes (by default the window of
+    /// its parent).
+    void HandKeysBackTo(QWidget* window) { m_keysBackTo = window; }
 
     QLabel* Label6() const { return m_label6; }
     QLabel* Label11() const { return m_label11; }
@@ -43,12 +47,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_image1 = nullptr;
     QLabel* m_label6 = nullptr;
     QLabel* m_label11 = nullptr;
+    QPointer<QWidget> m_keysBackTo;
 };
 
 } // namespace pv

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +101,13 @@ TEST_F(TProgramSettingsTest, EveryTextOfTheDialogsTableHasItsControl)
 TEST_F(TProgramSettingsTest, TheControlsReachTheModelAndShowWhatItDid)
 {
     window.show();
+    // A window manager gives the dialog the focus once it has framed it (asked as a user's
+    // click would): a control that asks for the focus before that gets it only then.
+    window.activateWindow();
+    const QDeadlineTimer guard(60000);
+    while (!window.isActiveWindow() && !guard.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(window.isActiveWindow());
     // The percussion channel for the clap: its program list goes to the drum entry.
     window.UpDown3->setValue(10);
     EXPECT_TRUE(rig.model.ClapOnDrumChannel);
