@@ -143,6 +143,7 @@ struct UIStringTable
     QString StrPreviewHint7;  ///< hint of a report preview button
     QString StrPreparingReports; ///< main window caption while the report windows are created on
                                  ///< the first use of the reports command
+    QString StrLinkNotOpened;    ///< no browser or mail program opened: the address follows
 };
 
 // The program holds one table (`UIStrings`), filled from the language file by the composition

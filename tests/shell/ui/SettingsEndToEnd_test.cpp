@@ -615,9 +615,10 @@ public:
     bool OpenDocument(const QString& address) override
     {
         opened.push_back(address);
-        return true;
+        return opens;
     }
     std::vector<QString> opened;
+    bool opens = true; ///< false: a desktop without a browser or mail program
 };
 
 TEST(SettingsEndToEnd, TheHelpMenusAndTheStartMenusLinksOpenThroughTheDesktop)
@@ -641,6 +642,39 @@ TEST(SettingsEndToEnd, TheHelpMenusAndTheStartMenusLinksOpenThroughTheDesktop)
               (std::vector<QString>{QStringLiteral("https://www.pellivark.example"),
                                     QStringLiteral("mailto:support@pellivark.example"),
                                     QStringLiteral("https://www.pellivark.example")}));
+    EXPECT_TRUE(run.Close());
+}
+
+// Without a browser or mail program nothing opens: the user is told, and shown the address to
+// copy, for each of the links.
+TEST(SettingsEndToEnd, ALinkTheDesktopCannotOpenIsToldWithItsAddress)
+{
+    Installation installation;
+    RecordingOpener opener;
+    opener.opens = false;
+    ScriptedPrompts prompts;
+    ProgramRun run(installation, prompts, {},
+                   [&opener](ProgramOptions& options) { options.Links = &opener; });
+    ASSERT_TRUE(run.started);
+    const int before = prompts.Count(QStringLiteral("info"));
+    MenuAction(run.Window(), "PellivarkWeb1")->trigger();
+    MenuAction(run.Window(), "Reportbugsandsuggestions1")->trigger();
+    QLabel* link = run.program.StartMenu().Label4();
+    const QPointF at(2, 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &release);
+    ASSERT_EQ(prompts.Count(QStringLiteral("info")), before + 3);
+    const std::size_t first = prompts.asked.size() - 3;
+    const char* const addresses[] = {"\nhttps://www.pellivark.example",
+                                     "\nsupport@pellivark.example",
+                                     "\nhttps://www.pellivark.example"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString& told = prompts.asked[first + i].text;
+        EXPECT_TRUE(told.startsWith(run.program.Strings().StrLinkNotOpened)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QString::fromLatin1(addresses[i]))) << told.toStdString();
+    }
     EXPECT_TRUE(run.Close());
 }
 
