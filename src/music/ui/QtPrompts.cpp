@@ -79,6 +79,8 @@ void QtPrompts::ShowNotice(const QString& text)
 void QtPrompts::ShowInfo(const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, m_parent);
+    // What an information box tells (an address, a folder) can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 
