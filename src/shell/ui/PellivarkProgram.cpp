@@ -163,10 +163,8 @@ PellivarkProgram::PellivarkProgram(ProgramOptions options)
       m_midiIn(m_options.MidiInDevices != nullptr ? *m_options.MidiInDevices : m_systemInputs,
                SteadyClock::Instance(), m_prompts, m_strings),
       m_midiInSelection(std::make_unique<MidiInSelection>(m_midiIn)),
-      m_settingsMenu(std::make_unique<SettingsMenuCommands>(m_app.ProgramSettings, [this] {
-          if (m_app.MainWindow.CurrentKind)
-              m_exercises->ApplySetupToExercise(*m_app.MainWindow.CurrentKind, false);
-      }))
+      m_settingsMenu(std::make_unique<SettingsMenuCommands>(
+          m_app.ProgramSettings, [this] { m_exercises->ApplyProgramSettings(); }))
 {
     SetUIStringDefaults(m_strings);
     // Made once; the capture opens only when the user switches the microphone on.
@@ -966,11 +964,7 @@ void PellivarkProgram::RegisterCommands()
         m_app.ProgramSettings,
         m_app.MainWindow,
         [this](int n, bool on) { m_window->SetToolWindowAllowed(n, on); },
-        [this] {
-            if (m_app.MainWindow.CurrentKind &&
-                m_exercises->Rhythm(*m_app.MainWindow.CurrentKind) != nullptr)
-                m_exercises->ApplySetupToExercise(*m_app.MainWindow.CurrentKind, false);
-        },
+        [this] { m_exercises->ApplyProgramSettings(); },
         [this] { m_midiOut.ResetControllers(); },
         [this] { m_midiOut.AllNotesOff(); },
     });
@@ -1022,6 +1016,7 @@ bool PellivarkProgram::RegisterResultCommands()
         if (m_exportImport)
             m_exportImport->ImportExportClick([this] {
                 m_model->SwitchView(m_app.MainWindow.CurrentKind, m_app.MainWindow.CurrentView);
+                m_model->StoredResultsChanged();
             });
     }));
     return m_commands.Register(QStringLiteral("results"), std::move(rows));
@@ -1078,6 +1073,8 @@ void PellivarkProgram::MirrorSettingsIntoWindow()
         m_window->SetToolWindowAllowed(
             n, settings.ToolWindows[static_cast<std::size_t>(n)].Visible != 0);
     m_window->SetAnswerSounds(AnswerSounds());
+    if (m_exercises)
+        m_exercises->ApplyProgramSettings();
     // The menus' ticks follow the settings just applied.
     m_commands.Refresh();
 }
