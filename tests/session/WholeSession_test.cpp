@@ -135,6 +135,17 @@ QString VisibleWindows()
     return names.join(QStringLiteral(", "));
 }
 
+/// The program's non-modal notice (the no-sound message) when it is on screen.
+QMessageBox* VisibleNotice()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box != nullptr && box->objectName() == QStringLiteral("NoticeBox") && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
 /// Answers the program's modal windows as a user would: each one that comes up is matched,
 /// in order, against what the test expects, pictured, and answered by pressing its widgets.
 class ModalAnswers final : public QObject
@@ -423,15 +434,20 @@ TEST_F(WholeSession, OneStudentFromTheFirstStartToTheNextStart)
     bool autoAtClose = false;
     QStringList closeQuestions;
     {
-        // 1. The first start: no sound card here (the real box says so and is pressed), the
-        // name question, and the wizard, which the user closes.
-        answers.Expect(QStringLiteral("QMessageBox"), Press(QMessageBox::Ok));
+        // 1. The first start: no sound card here (the real box says so beside the window, the
+        // start going on behind it, and is pressed), the name question, and the wizard, which
+        // the user closes.
         answers.Expect(QStringLiteral("QInputDialog"), Type(name));
         answers.Expect(QStringLiteral("ConfigWizardForm"), [](QWidget& wizard) { wizard.close(); });
         Program p;
         ASSERT_TRUE(p.Start());
         ASSERT_TRUE(RunUntil([&] { return answers.AllAnswered(); }))
             << answers.Pending().toStdString();
+        ASSERT_TRUE(RunUntil([] { return VisibleNotice() != nullptr; }))
+            << VisibleWindows().toStdString();
+        shots.Take(QStringLiteral("no-sound-notice"));
+        Click(VisibleNotice()->button(QMessageBox::Ok));
+        ASSERT_TRUE(RunUntil([] { return VisibleNotice() == nullptr; }));
         EXPECT_EQ(p.Window().ShownView(), &p.program->StartMenu());
         // A window manager frames the window.
         ASSERT_TRUE(RunUntil([&] { return p.Window().frameGeometry() != p.Window().geometry(); }));
@@ -656,12 +672,13 @@ TEST_F(WholeSession, OneStudentFromTheFirstStartToTheNextStart)
 
     // 10. The next start in the same folders: the greeting, the setup, the layout, the results.
     {
-        answers.Expect(QStringLiteral("QMessageBox"), Press(QMessageBox::Ok)); // still no sound
         // The wizard the user closed unfinished is offered again, and closed again.
         answers.Expect(QStringLiteral("ConfigWizardForm"), [](QWidget& wizard) { wizard.close(); });
         Program p;
         ASSERT_TRUE(p.Start()) << answers.Pending().toStdString();
         ASSERT_TRUE(RunUntil([&] { return p.Window().ShownView() == &p.program->StartMenu(); }));
+        // Still no sound, but the same set-up was told at the first start.
+        EXPECT_EQ(VisibleNotice(), nullptr) << VisibleWindows().toStdString();
         shots.Take(QStringLiteral("next-start"));
         const std::optional<QString> welcome = p.program->StartMenuService().WelcomeLine();
         ASSERT_TRUE(welcome.has_value());

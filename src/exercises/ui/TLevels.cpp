@@ -87,6 +87,13 @@ void TLevels::showEvent(QShowEvent* event)
     FormActivate();
 }
 
+void TLevels::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
+        FormActivate();
+}
+
 void TLevels::FormActivate()
 {
     ListBox2->clear();

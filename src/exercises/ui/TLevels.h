@@ -62,6 +62,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// Every time the dialog becomes the active window again (back from "Other...", the help or
+    /// another program) the list is read anew: files may have come or gone meanwhile.
+    void changeEvent(QEvent* event) override;
 
 private:
     void SelectionChanged();

@@ -50,6 +50,9 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     /// A box with a caption, one OK button and no icon.
     virtual void ShowInfo(const QString& text, const QString& caption) = 0;
+    /// A message that only informs: the program goes on while it is up (the boxes of the
+    /// screen stay open beside the windows). By default a plain message.
+    virtual void ShowNotice(const QString& text) { ShowMessage(text); }
     /// OK or Retry.
     virtual PromptButton AskOkRetry(const QString& text, const QString& caption) = 0;
     /// Yes or No.

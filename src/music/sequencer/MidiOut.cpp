@@ -92,9 +92,12 @@ bool TMidiOut::ChangeDevice(std::uint16_t index)
     m_sink = opened.Value();
     m_open = true;
     m_sequencer.SetOutput(m_sink);
-    // Open but unheard: playback goes on in silence, and the user learns why.
-    if (const QString problem = m_devices.SoundProblem(); !problem.isEmpty())
-        TellOnce(problem);
+    // Open but unheard: playback goes on in silence, and the user learns why. The message
+    // only informs, so it never holds up what the program does next.
+    const QString problem = m_devices.SoundProblem();
+    const bool tell = m_soundFilter ? m_soundFilter(entry.name, problem) : !problem.isEmpty();
+    if (tell && !problem.isEmpty() && m_told.insert(problem).second)
+        m_prompts.ShowNotice(problem);
     return true;
 }
 

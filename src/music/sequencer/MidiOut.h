@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <span>
 #include <vector>
@@ -48,6 +49,11 @@ public:
     void SetVoiceSettings(const IMidiVoiceSettings* voices) { m_voices = voices; }
     /// Who receives notifications; without it no notification is queued.
     void SetNotifyTargets(const INotifyTargets* targets) { m_targets = targets; }
+    /// Decides whether a device that opens unheard is told about: given the device's name and
+    /// the problem (empty when the device is heard), true to tell. Without it the problem is
+    /// told once a run.
+    using SoundProblemFilter = std::function<bool(const QString& device, const QString& problem)>;
+    void SetSoundProblemFilter(SoundProblemFilter filter) { m_soundFilter = std::move(filter); }
 
     void ListDevices();
     /// Closes the old device and opens entry index (1-based) by its name, looked up among the
@@ -116,6 +122,7 @@ private:
     /// What the user was told about the devices: the program opens its output again and again
     /// (settings, the intro's end), and one problem is worth one message.
     std::set<QString> m_told;
+    SoundProblemFilter m_soundFilter;
 };
 
 } // namespace pv

@@ -134,6 +134,7 @@ constexpr Entry kEntries[] = {
     {5314, nullptr, 3, ""}, // StrTips[3]
     {5315, nullptr, 4, ""}, // StrTips[4]
     {5316, nullptr, 5, ""}, // StrTips[5]
+    {5320, &UIStringTable::StrLinkNotOpened, -1, ""},
     {6000, &UIStringTable::StrReportText0, -1, ""},
     {6001, &UIStringTable::StrReportText1, -1, ""},
     {6002, &UIStringTable::StrReportText2, -1, ""},

@@ -151,6 +151,7 @@ struct UIStringTable
     QString StrReportNotWritten; ///< first line of the message when a report cannot be printed
     QString StrPreparingReports; ///< main window caption while the report windows are created on
                                  ///< the first use of the reports command
+    QString StrLinkNotOpened;    ///< no browser or mail program opened: the address follows
 };
 
 // The program holds one table (`UIStrings`), filled from the language file by the composition

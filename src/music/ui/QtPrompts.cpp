@@ -39,9 +39,48 @@ void QtPrompts::ShowMessage(const QString& text)
     QMessageBox::information(m_parent, QApplication::applicationName(), text);
 }
 
+namespace {
+
+/// Closes a box when the window it stands over is closed (not when it is minimised): the
+/// program has ended then, and its message with it.
+class CloseWithWindow final : public QObject
+{
+public:
+    explicit CloseWithWindow(QWidget* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_box->close();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_box;
+};
+
+} // namespace
+
+void QtPrompts::ShowNotice(const QString& text)
+{
+    // Not modal: a close request to the program's window is heard while the box is up, and
+    // the box goes with the window.
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(), text,
+                                QMessageBox::Ok, m_parent);
+    box->setObjectName(QStringLiteral("NoticeBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    if (m_parent != nullptr)
+        m_parent->window()->installEventFilter(new CloseWithWindow(box));
+    box->show();
+}
+
 void QtPrompts::ShowInfo(const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, m_parent);
+    // What an information box tells (an address, a folder) can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 

@@ -17,6 +17,8 @@ public:
     void ShowError(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text) override;
     void ShowInfo(const QString& text, const QString& caption) override;
+    /// Not modal: the guard stays down.
+    void ShowNotice(const QString& text) override { m_inner.ShowNotice(text); }
     PromptButton AskOkRetry(const QString& text, const QString& caption) override;
     PromptButton AskYesNo(const QString& text, const QString& caption) override;
     PromptButton AskYesNoCancel(const QString& text, const QString& caption) override;

@@ -613,6 +613,7 @@ constexpr LanguageTarget kFullTable[] = {
     {5314, K::StringVariable, "UIStrings.StrTips", X::None, G::Always, 3, I::None, 0},
     {5315, K::StringVariable, "UIStrings.StrTips", X::None, G::Always, 4, I::None, 0},
     {5316, K::StringVariable, "UIStrings.StrTips", X::None, G::Always, 5, I::None, 0},
+    {5320, K::StringVariable, "UIStrings.StrLinkNotOpened", X::None, G::Always, -1, I::None, 0},
     {6000, K::StringVariable, "UIStrings.StrReportText0", X::None, G::Always, -1, I::None, 0},
     {6001, K::StringVariable, "UIStrings.StrReportText1", X::None, G::Always, -1, I::None, 0},
     {6002, K::StringVariable, "UIStrings.StrReportText2", X::None, G::Always, -1, I::None, 0},

@@ -43,4 +43,10 @@ bool OpenSupportMail(TURL& url)
     return url.OpenURL();
 }
 
+QString LinkNotOpenedText(const QString& lead, const TURL& url)
+{
+    const QString address = url.URLType() == TURLType::utMailto ? url.URL() : url.FullAddress();
+    return lead + QStringLiteral("\n\n") + address;
+}
+
 } // namespace pv

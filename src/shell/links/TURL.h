@@ -67,4 +67,8 @@ bool OpenProductWebSite(TURL& url);
 /// `Reportbugsandsuggestions1Click`: a mail to the maker's support.
 bool OpenSupportMail(TURL& url);
 
+/// The text that tells the user the desktop opened nothing: lead (the language's text), then the
+/// address alone on its line, without the scheme of a mail address, ready to copy.
+QString LinkNotOpenedText(const QString& lead, const TURL& url);
+
 } // namespace pv

@@ -397,9 +397,11 @@ void PellivarkMainModel::EnterView(bool viewChanged, bool exerciseChanged)
     switch (m_s.State.CurrentView) {
     case MainView::Exercise:
         m_s.Clock.StartExerciseClock(kind);
-        if (!kind)
+        if (!kind) {
             ui.ShowStartMenuMaximized();
-        else
+            // The start menu times nothing: the last exercise's time must not stand beside it.
+            m_s.Clock.UpdateExerciseTime();
+        } else
             EnterExerciseView(*kind, viewChanged || exerciseChanged);
         ui.SetDown(MainControl::SpeedButton1, true);
         ui.SetEnabled(MainControl::Overview, true);

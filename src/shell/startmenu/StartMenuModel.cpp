@@ -26,21 +26,29 @@ bool StartMenuModel::HoverIgnoredFor(const QStringList& arguments)
 void StartMenuModel::ClearDescriptions()
 {
     Descriptions.clear();
+    if (TextsChanged)
+        TextsChanged();
 }
 
 void StartMenuModel::AddLine(const QString& text)
 {
     Descriptions.append(text);
+    if (TextsChanged)
+        TextsChanged();
 }
 
 void StartMenuModel::AddDescription(const QString& text)
 {
     WrapText(text, Descriptions);
+    if (TextsChanged)
+        TextsChanged();
 }
 
 void StartMenuModel::MarkScrollStop()
 {
     ScrollStopLine = static_cast<int>(Descriptions.size());
+    if (TextsChanged)
+        TextsChanged();
 }
 
 void StartMenuModel::WrapText(const QString& text, QStringList& list) const
@@ -108,6 +116,14 @@ bool StartMenuModel::Hover(int tag, const KindDescription& description)
         Timer1Enabled = true;
     }
     return true;
+}
+
+void StartMenuModel::RewrapHover(const KindDescription& description)
+{
+    if (HoverKind < 1 || HoverKind > kKindCount)
+        return;
+    HoverLines.clear();
+    WrapText(description ? description(HoverKind) : QString(), HoverLines);
 }
 
 void StartMenuModel::FormActivate()

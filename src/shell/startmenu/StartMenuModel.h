@@ -44,6 +44,9 @@ public:
     bool Timer1Enabled = false; ///< the 100 ms scroll timer runs
     int Timer1Tag = 0;          ///< 1 once the menu was started
 
+    /// Told whenever the welcome text's lines change (a language file is read); may be empty.
+    std::function<void()> TextsChanged;
+
     // IStartMenuText
     void ClearDescriptions() override;
     void AddLine(const QString& text) override;
@@ -62,6 +65,9 @@ public:
     /// The pointer moved over the button of kind tag (1..10) or over the panel (0). Returns
     /// whether the text area must be repainted.
     bool Hover(int tag, const KindDescription& description);
+    /// The description of the kind under the pointer wrapped again (its text may have changed
+    /// with the language); nothing when no kind is under it.
+    void RewrapHover(const KindDescription& description);
     /// The menu became the active window.
     void FormActivate();
     /// Another window became active.

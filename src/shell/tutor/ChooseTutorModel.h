@@ -55,6 +55,8 @@ ChooseTutorGeometry ChooseTutorLayout(int topPanelHeight, int rowsHeight, int bu
 /// The modal results.
 inline constexpr int kTutorChosen = 1;
 inline constexpr int kNoTutorChosen = 2;
+/// Cancel, Escape or the close box: nothing was chosen, the tutor in force stays.
+inline constexpr int kChooserCancelled = 0;
 
 /// Why a tutor cannot be taken.
 enum class ChooseTutorError : int

@@ -316,6 +316,11 @@ std::optional<TutorStepInfoView> TutorRun::ChangeStep()
     m_s.App.SetResultUserToCurrent();
     const QString before = m_s.Tutor.FileName();
     const int chosen = m_hooks.ChooseTutor ? m_hooks.ChooseTutor() : kNoStepChoice;
+    // Cancel changes nothing: the tutor goes on at the step it was on.
+    if (chosen == kChooserCancelled && UserHasTutor() && m_s.Tutor.Loaded()) {
+        ShowTutorProgress();
+        return StepInfoView();
+    }
     if (chosen != kTutorChosen || !UserHasTutor()) {
         if (m_hooks.EndTutor)
             m_hooks.EndTutor();

@@ -39,6 +39,7 @@
 #include "shell/settings/FirstRunStore.h"
 #include "shell/settings/ProgramSettingsApplier.h"
 #include "shell/settings/SettingsMenuCommands.h"
+#include "shell/settings/SoundProblemStore.h"
 #include "shell/setup/SetupCommands.h"
 #include "shell/startmenu/StartMenuIntro.h"
 #include "shell/startmenu/ui/TMenuDialog.h"
@@ -548,6 +549,11 @@ void PellivarkProgram::MakeStandardForms()
             return FirstRunStore().DecideFirstRun();
         return FirstRunStore(path).DecideFirstRun();
     });
+    m_midiOut.SetSoundProblemFilter(
+        [path = m_options.FirstRunStorePath](const QString& device, const QString& problem) {
+            return path.isEmpty() ? SoundProblemStore().Tell(device, problem)
+                                  : SoundProblemStore(path).Tell(device, problem);
+        });
 }
 
 void PellivarkProgram::WireWindow()
@@ -841,6 +847,7 @@ void PellivarkProgram::RegisterTexts()
         {"EndTutorStepForm.BitBtn2", &TutorDialogTexts::SameStep},
         {"EndTutorStepForm.BitBtn3", &TutorDialogTexts::PreviousStep},
         {"TutorStepInfoForm", &TutorDialogTexts::InfoCaption},
+        {"TutorStepInfoForm.BitBtn1", &TutorDialogTexts::Ok},
         {"TutorStepInfoForm.BitBtn2", &TutorDialogTexts::ChangeStep},
     };
     for (const auto& [key, field] : tutorTexts) {

@@ -136,7 +136,7 @@ bool SettingsFeatures::Register(CommandRegistry& registry)
     rows.push_back(row("Programsettings1", "&Program settings...",
                        [this] { SettingsCommand().Opstning1Click(); }));
     rows.push_back(row("Reportbugsandsuggestions1", "&Report a bug or a suggestion...",
-                       [this] { OpenSupportMail(*m_url); }));
+                       [this] { TellIfNotOpened(OpenSupportMail(*m_url)); }));
     rows.push_back(row("PellivarkWeb1", "Pellivark on the &web...", [this] { OpenWebSite(); }));
     return registry.Register(QStringLiteral("settings"), std::move(rows));
 }
@@ -169,7 +169,15 @@ QObject* SettingsFeatures::SettingsDialogReceiver() const
 
 void SettingsFeatures::OpenWebSite()
 {
-    OpenProductWebSite(*m_url);
+    TellIfNotOpened(OpenProductWebSite(*m_url));
+}
+
+void SettingsFeatures::TellIfNotOpened(bool opened)
+{
+    // A desktop without a browser or mail program opens nothing: the user gets the address.
+    if (!opened)
+        m_c.Prompts.ShowInfo(LinkNotOpenedText(m_c.Strings.StrLinkNotOpened, *m_url),
+                             m_c.Strings.StrProgramTitle);
 }
 
 void SettingsFeatures::ApplyShownControls(std::uint32_t tipsMask)

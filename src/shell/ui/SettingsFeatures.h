@@ -103,6 +103,8 @@ public:
     QObject* SettingsDialogReceiver() const;
     /// `PellivarkWeb1Click`, also the start menu's link.
     void OpenWebSite();
+    /// Tells the user the address when the desktop opened nothing for it.
+    void TellIfNotOpened(bool opened);
     /// The identification and rhythm windows' tip buttons follow the mask.
     void ApplyShownControls(std::uint32_t tipsMask) override;
 

@@ -4,6 +4,11 @@
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
 
+#include <functional>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +18,18 @@
 
 namespace pv {
 namespace {
+
+/// Handles events until done holds; false when it never did (a guard against a hang).
+bool Eventually(const std::function<bool()>& done)
+{
+    const QDeadlineTimer guard(30000);
+    while (!done()) {
+        if (guard.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 class LevelsDialogTest : public ::testing::Test
 {
@@ -68,6 +85,27 @@ TEST_F(LevelsDialogTest, ActivationListsTheSetupFilesAndLeavesOkOff)
     const QString file = test::TestOutputDir() + QStringLiteral("setup_chooser.png");
     Pick(0);
     EXPECT_TRUE(dialog.grab().save(file));
+}
+
+// The list is read again each time the dialog becomes active, not only when it is shown: a
+// setup saved meanwhile (in another window, or by another program) is offered.
+TEST_F(LevelsDialogTest, BecomingActiveAgainListsTheFilesAsTheyAreNow)
+{
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(Eventually([this] { return dialog.isActiveWindow(); }));
+    ASSERT_EQ(dialog.ListBox2->count(), 3);
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(Eventually([&] { return elsewhere.isActiveWindow(); }));
+    ASSERT_TRUE(dir.Write(QStringLiteral("z.qib"), {0}));
+    ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("X.QIB"))));
+    dialog.activateWindow();
+    ASSERT_TRUE(Eventually([this] { return dialog.isActiveWindow(); }));
+    EXPECT_EQ(Shown(),
+              (QStringList{QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("z")}));
 }
 
 TEST_F(LevelsDialogTest, OkIsUsableExactlyWhileAnEntryIsSelected)

@@ -157,6 +157,50 @@ TEST(SettingsEndToEnd, ANewLanguageFontAndAnswerSoundAreInForceAtOnceAndAfterARe
     EXPECT_TRUE(again.Close());
 }
 
+// A language chosen while the start menu is in sight speaks there at once: the welcome text and
+// the description of the exercise under the pointer are the new language's, without the pointer
+// having to move or the menu being shown again.
+TEST(SettingsEndToEnd, TheStartMenuShowsTheNewLanguagesTextsAtOnce)
+{
+    Installation installation;
+    {
+        std::vector<std::uint8_t> bytes =
+            installation.program.Read(QStringLiteral("Language/English.LAN"));
+        const std::string extra = "\r\n5=&Datei\r\n5212=Schritt fuer Schritt zum guten Gehoer.\r\n"
+                                  "5221=Hoere einen Akkord und nenne ihn.\r\n";
+        bytes.insert(bytes.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(installation.program.Write(QStringLiteral("Language/Deutsch.LAN"), bytes));
+    }
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann")};
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    TMenuDialog& menu = run.program.StartMenu();
+    ASSERT_TRUE(menu.isVisible());
+    // The pointer rests on the chord button.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(menu.KindButton(ExerciseKind::ChordIdentification), &enter);
+    ASSERT_EQ(menu.Model().HoverKind, KindNumber(ExerciseKind::ChordIdentification));
+    ASSERT_FALSE(menu.Model().HoverLines.join(QLatin1Char(' ')).contains(QStringLiteral("Hoere")));
+
+    OpenProgramSettings(run, [](TProgramSettings& dialog) {
+        dialog.Pages()->setCurrentIndex(2);
+        dialog.ComboBox10->setCurrentText(QStringLiteral("Deutsch"));
+        dialog.BitBtn1->click();
+    });
+    ASSERT_EQ(MenuAction(run.Window(), "Filer1")->text(), QStringLiteral("&Datei"))
+        << "the new language is in force";
+    const auto shown = [&menu] {
+        const StartMenuModel& model = menu.Model();
+        return model.HoverLines.join(QLatin1Char(' ')).contains(QStringLiteral("Hoere")) &&
+               model.Descriptions.contains(
+                   QStringLiteral("Schritt fuer Schritt zum guten Gehoer."));
+    };
+    EXPECT_TRUE(test::RunUntil(shown))
+        << menu.Model().HoverLines.join(QLatin1Char(' ')).toStdString();
+    test::SavePicture(menu, QStringLiteral("start-menu-after-language.png"));
+}
+
 TEST(SettingsEndToEnd, AKeyboardSetsTheControlThatHasTheFocusWhileTheDialogIsOpen)
 {
     Installation installation;
@@ -571,9 +615,10 @@ public:
     bool OpenDocument(const QString& address) override
     {
         opened.push_back(address);
-        return true;
+        return opens;
     }
     std::vector<QString> opened;
+    bool opens = true; ///< false: a desktop without a browser or mail program
 };
 
 TEST(SettingsEndToEnd, TheHelpMenusAndTheStartMenusLinksOpenThroughTheDesktop)
@@ -597,6 +642,39 @@ TEST(SettingsEndToEnd, TheHelpMenusAndTheStartMenusLinksOpenThroughTheDesktop)
               (std::vector<QString>{QStringLiteral("https://www.pellivark.example"),
                                     QStringLiteral("mailto:support@pellivark.example"),
                                     QStringLiteral("https://www.pellivark.example")}));
+    EXPECT_TRUE(run.Close());
+}
+
+// Without a browser or mail program nothing opens: the user is told, and shown the address to
+// copy, for each of the links.
+TEST(SettingsEndToEnd, ALinkTheDesktopCannotOpenIsToldWithItsAddress)
+{
+    Installation installation;
+    RecordingOpener opener;
+    opener.opens = false;
+    ScriptedPrompts prompts;
+    ProgramRun run(installation, prompts, {},
+                   [&opener](ProgramOptions& options) { options.Links = &opener; });
+    ASSERT_TRUE(run.started);
+    const int before = prompts.Count(QStringLiteral("info"));
+    MenuAction(run.Window(), "PellivarkWeb1")->trigger();
+    MenuAction(run.Window(), "Reportbugsandsuggestions1")->trigger();
+    QLabel* link = run.program.StartMenu().Label4();
+    const QPointF at(2, 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &release);
+    ASSERT_EQ(prompts.Count(QStringLiteral("info")), before + 3);
+    const std::size_t first = prompts.asked.size() - 3;
+    const char* const addresses[] = {"\nhttps://www.pellivark.example",
+                                     "\nsupport@pellivark.example",
+                                     "\nhttps://www.pellivark.example"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString& told = prompts.asked[first + i].text;
+        EXPECT_TRUE(told.startsWith(run.program.Strings().StrLinkNotOpened)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QString::fromLatin1(addresses[i]))) << told.toStdString();
+    }
     EXPECT_TRUE(run.Close());
 }
 

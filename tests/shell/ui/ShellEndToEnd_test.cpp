@@ -604,6 +604,27 @@ TEST(ShellEndToEnd, EveryViewIsItsWindowAndTheExerciseViewBringsTheExerciseBack)
 
 // Melody dictation is reached by its tool button and asks generated melodies; a range that
 // holds none is reported through the program's own prompts and puts no question.
+// The exercise's time stands beside the exercise only: back at the start menu nothing is
+// timed, and the label is empty rather than showing the last exercise's time.
+TEST(ShellEndToEnd, TheExerciseTimeIsEmptyAtTheStartMenu)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    QLabel* time = run.Window().Label(MainControl::Label7);
+    ASSERT_NE(time, nullptr);
+    for (MainControl kind : {MainControl::Speed1, MainControl::Speed2}) {
+        run.Window().Button(kind)->click();
+        ASSERT_TRUE(run.program.State().CurrentKind);
+        EXPECT_FALSE(time->text().isEmpty()) << "the exercise's time is shown";
+        run.Window().Button(MainControl::Overview)->click();
+        ASSERT_FALSE(run.program.State().CurrentKind);
+        EXPECT_EQ(time->text(), QString());
+    }
+}
+
 TEST(ShellEndToEnd, MelodyDictationAsksMelodiesAndSaysWhenNoneFits)
 {
     Installation installation;

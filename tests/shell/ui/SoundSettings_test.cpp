@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ protected:
         options.Prompts = prompts;
         options.SynthAudio = false;
         options.HideSplash = [this] { splashHidden = true; };
+        // What was told in earlier starts is kept beside the data, never in the user's store.
+        options.FirstRunStorePath = data.File(QStringLiteral("firstrun.ini"));
         return options;
     }
 
@@ -221,33 +224,88 @@ TEST_F(SoundOfTheProgram, ClosingStopsThePlayingQuestionBeforeItAsksAnything)
     EXPECT_FALSE(run->MainWindow().isVisible()) << "Yes stores and closes";
 }
 
+/// The program's notice box over its window, when one is up.
+QMessageBox* NoticeBox(PellivarkProgram& run)
+{
+    for (auto* box : run.MainWindow().findChildren<QMessageBox*>(QStringLiteral("NoticeBox"))) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
 TEST_F(SoundOfTheProgram, TheNoSoundMessageAsTheUserSeesIt)
 {
     if (!FluidSynthOutput::FindSoundFont())
         GTEST_SKIP() << "no General MIDI sound font (package timgm6mb-soundfont)";
     FirstStart();
-    // The program's own message boxes, over its window: the one that comes up is pictured
-    // and answered.
-    QString shown;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        shown = box->text();
-        EXPECT_TRUE(box->grab().toImage().save(test::TestOutputDir() +
-                                               QStringLiteral("no-sound-message.png")));
-        box->accept();
-    });
-    answer.start();
+    // The program's own message boxes, over its window: the message only informs, so the
+    // start goes on while it is up.
     ProgramOptions options = Options(nullptr);
     options.SynthAudio = true;
     options.SynthAudioDrivers = {QStringLiteral("no-such-driver")};
     std::unique_ptr<PellivarkProgram> run;
     ASSERT_TRUE(Start(run, std::move(options)));
-    answer.stop();
-    EXPECT_TRUE(shown.contains(QStringLiteral("no audio output"))) << shown.toStdString();
+    QMessageBox* box = NoticeBox(*run);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("no audio output")))
+        << box->text().toStdString();
+    EXPECT_TRUE(
+        box->grab().toImage().save(test::TestOutputDir() + QStringLiteral("no-sound-message.png")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for the box";
+    box->accept();
+    run->MainWindow().close();
+}
+
+// The same silent set-up at every start is told at the first only; a changed one is told
+// again. A close request while the message is up ends the program, message and all.
+TEST_F(SoundOfTheProgram, TheNoSoundMessageComesOncePerSetUpAndGivesWayToAClose)
+{
+    if (!FluidSynthOutput::FindSoundFont())
+        GTEST_SKIP() << "no General MIDI sound font (package timgm6mb-soundfont)";
+    FirstStart();
+    const auto silentStart = [this](const QString& driver, std::unique_ptr<PellivarkProgram>& run) {
+        ProgramOptions options = Options(nullptr);
+        options.SynthAudio = true;
+        options.SynthAudioDrivers = {driver};
+        return Start(run, std::move(options));
+    };
+    const struct
+    {
+        const char* name;
+        QString driver;
+        bool told;
+    } starts[] = {
+        {"the first silent start", QStringLiteral("no-such-driver"), true},
+        {"the same set-up", QStringLiteral("no-such-driver"), false},
+        {"and again", QStringLiteral("no-such-driver"), false},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        std::unique_ptr<PellivarkProgram> run;
+        ASSERT_TRUE(silentStart(start.driver, run));
+        QMessageBox* box = NoticeBox(*run);
+        EXPECT_EQ(box != nullptr, start.told);
+        if (box == nullptr) {
+            run->MainWindow().close();
+            continue;
+        }
+        // The user closes the program's window with the message still up.
+        QPointer<QMessageBox> watched(box);
+        EXPECT_TRUE(run->MainWindow().close());
+        EXPECT_FALSE(run->MainWindow().isVisible());
+        EXPECT_TRUE(watched.isNull() || !watched->isVisible()) << "the message went with it";
+    }
+    // A start that sounds forgets what was told; the next silent one is told again.
+    {
+        std::unique_ptr<PellivarkProgram> run;
+        ASSERT_TRUE(Start(run, Options(nullptr)));
+        EXPECT_EQ(NoticeBox(*run), nullptr);
+        run->MainWindow().close();
+    }
+    std::unique_ptr<PellivarkProgram> run;
+    ASSERT_TRUE(silentStart(QStringLiteral("no-such-driver"), run));
+    EXPECT_NE(NoticeBox(*run), nullptr);
     run->MainWindow().close();
 }
 

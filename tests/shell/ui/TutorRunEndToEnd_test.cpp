@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ struct DialogSeen
     std::array<bool, 3> enabled{}; ///< end of step: BitBtn1..3
     QString markedButton;          ///< end of step: the button inside the visible mark
     QString focused;               ///< end of step: the button with the keyboard focus
+    QString ok;                    ///< step information: the caption of OK
     bool guarded = false;          ///< the program's modal guard was up while it was open
 };
 
@@ -129,6 +131,7 @@ public:
             return dialog.result();
         }
         QString press = QStringLiteral("BitBtn1");
+        std::function<void(QDialog&)> script;
         if (auto* end = qobject_cast<TEndTutorStep*>(&dialog)) {
             if (onEndOfStep)
                 onEndOfStep();
@@ -146,14 +149,24 @@ public:
                 SavePicture(dialog, QStringLiteral("tutor-end-of-step.png"));
             endPictureSaved = true;
             press = endButton;
+            script = endScript;
         } else {
             seen.title = dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text();
             if (!infoPictureSaved)
                 SavePicture(dialog, QStringLiteral("tutor-step-information.png"));
             infoPictureSaved = true;
+            seen.ok = dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text();
+            script = infoScript;
         }
         seen_.push_back(seen);
-        dialog.findChild<QPushButton*>(press)->click();
+        if (script) {
+            script(dialog);
+            // A script that leaves the dialog open has failed; the run goes on all the same.
+            if (dialog.isVisible())
+                dialog.reject();
+        } else {
+            dialog.findChild<QPushButton*>(press)->click();
+        }
         return dialog.result();
     }
 
@@ -163,6 +176,10 @@ public:
     QString endButton = QStringLiteral("BitBtn1");
     /// What the user does in the tutor chooser; it must close the dialog.
     std::function<void(TChooseTutor&)> chooserScript;
+    /// What the user does in the end-of-step dialog and in the step information, instead of
+    /// clicking endButton or OK; each must close its dialog.
+    std::function<void(QDialog&)> endScript;
+    std::function<void(QDialog&)> infoScript;
     /// Looks around as the end-of-step dialog comes up.
     std::function<void()> onEndOfStep;
     bool endPictureSaved = false;
@@ -209,6 +226,13 @@ void Key(QWidget* target, int key)
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+}
+
+/// A key as the user strikes it in a dialog: to the control with the focus, or the dialog.
+void KeyInDialog(QDialog& dialog, int key)
+{
+    QWidget* focus = dialog.focusWidget();
+    Key(focus != nullptr ? focus : &dialog, key);
 }
 
 /// Puts a question and answers it right with the right mouse button, which scores at once.
@@ -478,6 +502,205 @@ TEST(TutorRunEndToEnd, ATutorWithoutStepsIsRefusedAndTheChooserOffersAnother)
     EXPECT_EQ(run.Label(MainControl::Label6), QStringLiteral("Question 1 of 5"));
     EXPECT_TRUE(run.Window().IsEnabled(MainControl::Speed1));
     EXPECT_FALSE(run.Window().IsEnabled(MainControl::Speed2));
+}
+
+// A new user meets the chooser at the first exercise, since the tutor is on by default. "No
+// tutor" is the whole answer: the chooser closes and the exercise runs without a tutor.
+TEST(TutorRunEndToEnd, NoTutorInTheChooserOfferedAtTheFirstExerciseClosesItAndRunsTheExercise)
+{
+    Installation installation;
+    ASSERT_TRUE(installation.AddTutor(QStringLiteral("English.tut"), kTutorText));
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(run.program.App().ProgramSettings.TutorActive);
+    ASSERT_TRUE(run.User().TutorFileName.isEmpty()) << "a new user";
+
+    QString offered;
+    bool openAfterNoTutor = true;
+    user.chooserScript = [&](TChooseTutor& chooser) {
+        offered = chooser.Label8->text();
+        chooser.BitBtn4->click();
+        openAfterNoTutor = chooser.isVisible();
+        SavePicture(run.Window(), QStringLiteral("tutor-chooser-after-no-tutor.png"));
+    };
+    run.Window().Button(MainControl::Speed1)->click();
+    EXPECT_EQ(offered, QStringLiteral("\"Chord ladder\"")) << "the tutor of the language";
+    EXPECT_FALSE(openAfterNoTutor);
+    EXPECT_EQ(FormsSeen(user), QStringList{QStringLiteral("ChooseTutorForm")});
+    EXPECT_FALSE(run.program.State().TutorActive);
+    EXPECT_FALSE(run.Window().IsDown(MainControl::SpeedButton10));
+    EXPECT_EQ(run.program.State().CurrentView, MainView::Exercise);
+    EXPECT_EQ(run.program.State().CurrentKind, kChords);
+    EXPECT_EQ(run.User().TutorFileName, kNoTutorName);
+    EXPECT_EQ(prompts.Count(QStringLiteral("error")), 0);
+
+    // The exercise runs as the user's own, and the next one is not offered a tutor again.
+    TAkkord* exercise = run.Chords();
+    ASSERT_NE(exercise, nullptr);
+    AnswerRight(*exercise);
+    EXPECT_EQ(run.program.Sessions().Of(kChords).QuestionCount, 1u);
+    EXPECT_TRUE(run.Label(MainControl::Label6).isEmpty());
+    run.Window().Button(MainControl::Speed2)->click();
+    EXPECT_EQ(FormsSeen(user).size(), 1);
+}
+
+// Return is the key that goes on: in the chooser it is OK even where a button used a moment
+// ago keeps the focus, and in the step information it starts the step, never the chooser.
+TEST(TutorRunEndToEnd, ReturnInTheChooserAndInTheStepInformationStartsTheTutor)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    run.User().TutorFileName = QStringLiteral("Blank.tut");
+    int picked = 0;
+    user.chooserScript = [&](TChooseTutor& chooser) {
+        chooser.SetTutorFilePicker([&] {
+            ++picked;
+            return std::optional<QString>(installation.program.File(QStringLiteral("Chords.tut")));
+        });
+        chooser.BitBtn3->setFocus();
+        chooser.BitBtn3->click();
+        KeyInDialog(chooser, Qt::Key_Return);
+    };
+    QString focusedInInfo;
+    user.infoScript = [&](QDialog& dialog) {
+        auto* change = dialog.findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        change->setFocus();
+        focusedInInfo =
+            dialog.focusWidget() != nullptr ? dialog.focusWidget()->objectName() : QString();
+        KeyInDialog(dialog, Qt::Key_Return);
+    };
+    run.Window().Button(MainControl::SpeedButton10)->click();
+
+    EXPECT_EQ(picked, 1) << "Return did not open the tutor list again";
+    EXPECT_EQ(focusedInInfo, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(FormsSeen(user), (QStringList{QStringLiteral("ChooseTutorForm"),
+                                            QStringLiteral("TutorStepInfoForm")}));
+    ASSERT_TRUE(run.program.State().TutorActive);
+    EXPECT_EQ(run.User().TutorFileName, QStringLiteral("Chords.tut"));
+    EXPECT_EQ(run.Label(MainControl::Label6), QStringLiteral("Question 1 of 5"));
+}
+
+// "Choose another step..." and then Cancel: nothing was chosen, so the tutor runs on at the
+// step it was on; "No tutor" there ends it.
+TEST(TutorRunEndToEnd, CancelInTheChooserOfAnotherStepKeepsTheTutorRunningAndNoTutorEndsIt)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    run.User().TutorFileName = QStringLiteral("Chords.tut");
+    run.User().TutorSteps[0] = 2;
+    run.Window().Button(MainControl::SpeedButton10)->click();
+    ASSERT_TRUE(run.program.State().TutorActive);
+    TAkkord* exercise = run.Chords();
+    ASSERT_NE(exercise, nullptr);
+    AnswerRight(*exercise);
+
+    const auto clickProgress = [&run] {
+        QLabel* progress = run.Window().Label(MainControl::Label6);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(progress, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(progress, &release);
+    };
+    QString titleAfterCancel;
+    user.infoScript = [&](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        if (!dialog.isVisible())
+            return;
+        titleAfterCancel = dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    };
+    user.chooserScript = [](TChooseTutor& chooser) {
+        // The user looks at another step, then gives up.
+        chooser.TrackBar(kChords)->setValue(1);
+        chooser.BitBtn2->click();
+    };
+    clickProgress();
+    EXPECT_EQ(FormsSeen(user).mid(1), (QStringList{QStringLiteral("TutorStepInfoForm"),
+                                                   QStringLiteral("ChooseTutorForm")}));
+    ASSERT_TRUE(run.program.State().TutorActive);
+    EXPECT_TRUE(run.Window().IsDown(MainControl::SpeedButton10));
+    EXPECT_EQ(titleAfterCancel, QStringLiteral("Add the diminished"));
+    EXPECT_EQ(run.User().TutorSteps[0], 2);
+    EXPECT_EQ(run.User().TutorFileName, QStringLiteral("Chords.tut"));
+    EXPECT_EQ(exercise->Model().ButtonCount, 3) << "the step's setup stays";
+    EXPECT_EQ(run.program.Sessions().Of(kChords).QuestionCount, 1u) << "the step's run goes on";
+    EXPECT_TRUE(run.Label(MainControl::Label2).startsWith(QStringLiteral("Step 2 of 2")));
+
+    user.chooserScript = [](TChooseTutor& chooser) { chooser.BitBtn4->click(); };
+    clickProgress();
+    EXPECT_FALSE(run.program.State().TutorActive);
+    EXPECT_EQ(run.User().TutorFileName, kNoTutorName);
+    EXPECT_TRUE(run.Label(MainControl::Label6).isEmpty());
+}
+
+// At the end of a step Return and Enter take the move the dialog proposes, wherever the focus
+// stands; the step information's OK reads as the language file has it.
+TEST(TutorRunEndToEnd, EnterTakesTheProposedMoveAndTheStepInformationSpeaksTheLanguage)
+{
+    Installation installation;
+    {
+        QFile language(installation.LanguageFolder() + QStringLiteral("English.LAN"));
+        ASSERT_TRUE(language.open(QIODevice::Append));
+        language.write("\r\n90=Go on\r\n");
+    }
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    run.User().TutorFileName = QStringLiteral("Chords.tut");
+    run.User().TutorSteps[0] = 1;
+    run.Window().Button(MainControl::SpeedButton10)->click();
+    ASSERT_TRUE(run.program.State().TutorActive);
+    ASSERT_FALSE(user.seen_.empty());
+    EXPECT_EQ(user.seen_[0].ok, QStringLiteral("Go on"));
+
+    struct Case
+    {
+        const char* name;
+        int key;
+        const char* focus; ///< the button the user moved the focus to; none: as shown
+    };
+    const Case cases[] = {
+        {"Return as shown", Qt::Key_Return, nullptr},
+        {"Enter with the focus on Same step", Qt::Key_Enter, "BitBtn2"},
+    };
+    TAkkord* exercise = run.Chords();
+    ASSERT_NE(exercise, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.User().TutorSteps[0] = 1;
+        run.Window().Button(MainControl::SpeedButton10)->click();
+        run.Window().Button(MainControl::SpeedButton10)->click();
+        ASSERT_TRUE(run.program.State().TutorActive);
+        int result = -1;
+        user.endScript = [&](QDialog& dialog) {
+            if (c.focus != nullptr)
+                dialog.findChild<QPushButton*>(QString::fromLatin1(c.focus))->setFocus();
+            KeyInDialog(dialog, c.key);
+            result = dialog.isVisible() ? -1 : dialog.result();
+        };
+        const std::size_t before = user.seen_.size();
+        for (int q = 0; q < kStepQuestions; ++q)
+            AnswerRight(*exercise);
+        ASSERT_TRUE(RunUntil([&] { return user.seen_.size() >= before + 2; }));
+        EXPECT_EQ(result, kNextStep);
+        EXPECT_EQ(run.User().TutorSteps[0], 2);
+        EXPECT_TRUE(run.program.State().TutorActive);
+    }
 }
 
 TEST(TutorRunEndToEnd, TurningTheTutorOnOrOffInsideAnExerciseEntersItUnderTheSetupInForce)

@@ -147,6 +147,14 @@ TMenuDialog::TMenuDialog(Context context, QWidget* parent)
 
     m_paintBox = new DescriptionBox(*this, m_panel);
     m_paintBox->setGeometry(kPaintBoxLeft, kMargin, kPaintBoxWidth, kPaintBoxHeight);
+    // A language file arrives line by line, and the exercises' descriptions with it: the text
+    // area is brought up to date once, when all of it is in.
+    m_model.TextsChanged = [this] {
+        if (m_textsRefreshPending)
+            return;
+        m_textsRefreshPending = true;
+        QTimer::singleShot(0, this, [this] { RefreshTexts(); });
+    };
 
     m_label4 = new QLabel(m_panel);
     m_label4->setObjectName(QStringLiteral("Label4"));
@@ -232,12 +240,24 @@ void TMenuDialog::SyncTimer()
         m_timer.stop();
 }
 
-void TMenuDialog::HoverOver(int tag)
+StartMenuModel::KindDescription TMenuDialog::Description() const
 {
-    const bool changed = m_model.Hover(tag, [this](int kind) {
+    return [this](int kind) {
         const std::optional<ExerciseKind> known = KindFromNumber(kind);
         return known && m_context.KindDescription ? m_context.KindDescription(*known) : QString();
-    });
+    };
+}
+
+void TMenuDialog::RefreshTexts()
+{
+    m_textsRefreshPending = false;
+    m_model.RewrapHover(Description());
+    m_paintBox->update();
+}
+
+void TMenuDialog::HoverOver(int tag)
+{
+    const bool changed = m_model.Hover(tag, Description());
     SyncTimer();
     if (changed)
         m_paintBox->update();

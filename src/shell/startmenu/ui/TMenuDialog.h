@@ -86,6 +86,10 @@ private:
 
     void PaintDescription(QPainter& painter);
     void HoverOver(int tag);
+    /// The kinds' descriptions as the exercise windows give them now.
+    StartMenuModel::KindDescription Description() const;
+    /// The text area shows the texts of the language in force.
+    void RefreshTexts();
     void SyncTimer();
 
     Context m_context;
@@ -97,6 +101,7 @@ private:
     /// KindButtons[kind - 1]: the button of each kind, its tag the kind's number.
     std::array<QToolButton*, 10> m_kindButtons{};
     QTimer m_timer;
+    bool m_textsRefreshPending = false;
 };
 
 } // namespace pv

@@ -84,6 +84,10 @@ TChooseTutor::TChooseTutor(AppState& app, DataFiles& dataFiles, TTutorDefine& tu
     BitBtn1 = named(new QPushButton(QStringLiteral("OK"), ButtonPanel), "BitBtn1");
     BitBtn2 = named(new QPushButton(QStringLiteral("Cancel"), ButtonPanel), "BitBtn2");
     BitBtn1->setDefault(true);
+    // Return always means OK: a button used a moment ago keeps the focus, and a second Return
+    // must not open the tutor list again.
+    for (QPushButton* button : {BitBtn2, BitBtn3, BitBtn4})
+        button->setAutoDefault(false);
     BitBtn3->setGeometry(9, 8, 110, 28);
     BitBtn4->setGeometry(125, 8, 90, 28);
     BitBtn1->setGeometry(kWidth - 9 - 2 * 80 - 6, 8, 80, 28);
@@ -224,15 +228,18 @@ void TChooseTutor::BitBtn3Click()
 
 void TChooseTutor::BitBtn4Click()
 {
+    // "No tutor" is a whole answer: the exercise goes on without one at once, as OK would
+    // after it, instead of leaving an empty chooser for the user to close.
     m_model.ChooseNoTutor();
     ShowTutor();
+    BitBtn1Click();
 }
 
 void TChooseTutor::reject()
 {
     m_model.Cancel();
     hide();
-    done(kNoTutorChosen);
+    done(kChooserCancelled);
 }
 
 QSlider* TChooseTutor::TrackBar(ExerciseKind kind) const

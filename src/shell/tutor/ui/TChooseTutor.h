@@ -41,7 +41,8 @@ public:
     void RegisterTextTargets(const TextTargetSink& sink);
 
     /// Makes the current user the one whose tutor is chosen, shows the dialog modally (through
-    /// run when given) and gives its result: 1 when a tutor is chosen, 2 when none is.
+    /// run when given) and gives its result: kTutorChosen, kNoTutorChosen, or kChooserCancelled
+    /// when the user gave up the choice.
     int ChooseTutorForCurrentUser(const std::function<int(QDialog&)>& run = {});
 
     /// Every showing starts from the user's record (or the default tutor).
@@ -50,7 +51,7 @@ public:
     void BitBtn1Click();
     /// Choose tutor: through the tutor list (or the picker a test set).
     void BitBtn3Click();
-    /// No tutor.
+    /// No tutor: stored and the dialog closed as OK does (a failed store keeps it open).
     void BitBtn4Click();
     /// The rows scroll to position.
     void ScrollBar2Scroll(int position);
@@ -79,7 +80,7 @@ public:
     QPushButton* BitBtn4 = nullptr; ///< no tutor
 
 public slots:
-    /// Cancel, Escape and the close box end with "no tutor chosen", the user's own tutor in
+    /// Cancel, Escape and the close box end with kChooserCancelled, the user's own tutor in
     /// force again.
     void reject() override;
 

@@ -89,6 +89,9 @@ TEndTutorStep::TEndTutorStep(const TutorStepEndView& view, const TutorDialogText
     layout->addLayout(row);
 
     m_proposed = SlotOfProposal(view.Decision.Proposal);
+    // Enter takes the proposal, wherever the focus stands.
+    if (m_proposed >= 0)
+        m_buttons[static_cast<std::size_t>(m_proposed)]->setDefault(true);
     for (std::size_t i = 0; i < m_shapes.size(); ++i) {
         const bool marked = static_cast<int>(i) == m_proposed;
         m_shapes[i]->setFrameShadow(QFrame::Plain);

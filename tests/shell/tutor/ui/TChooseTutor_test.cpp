@@ -198,11 +198,12 @@ TEST_F(ChooseTutorWindowTest, ChoosingATutorFromTheListAndThenNoneStoresABacksla
 
     QTimer::singleShot(0, &chooser, [&] {
         EXPECT_EQ(tutor.Header().Title, QStringLiteral("Ladder"));
+        // "No tutor" is the whole answer: stored and closed as OK would.
         chooser.BitBtn4->click();
         EXPECT_FALSE(tutor.Loaded());
         EXPECT_TRUE(VisibleRows().empty());
         EXPECT_EQ(chooser.Label8->text(), QString());
-        chooser.BitBtn1->click();
+        EXPECT_FALSE(chooser.isVisible());
     });
     ASSERT_EQ(chooser.ChooseTutorForCurrentUser(), kNoTutorChosen);
     EXPECT_EQ(Stored().TutorFileName, kNoTutorName);
