@@ -33,21 +33,19 @@
 #include "shell/menu/MainMenuCommands.h"
 #include "shell/metronome/MetronomeControls.h"
 #include "shell/microphone/MicrophoneControls.h"
-#include "shell/reports/ui/ReportsCommand.h"
-#include "shell/results/ElapsedTime.h"
-#include "shell/results/ui/ResultsCommands.h"
+#include "shell/results/feature/ResultsFeature.h"
 #include "shell/settings/FirstRunStore.h"
 #include "shell/settings/ProgramSettingsApplier.h"
 #include "shell/settings/SettingsMenuCommands.h"
-#include "shell/setup/SetupCommands.h"
+#include "shell/settings/SettingsProjections.h"
+#include "shell/settings/feature/SettingsFeatures.h"
+#include "shell/setup/feature/SetupPagesFeature.h"
 #include "shell/startmenu/StartMenuIntro.h"
 #include "shell/startmenu/ui/TMenuDialog.h"
 #include "shell/startmenu/ui/TVelkommen.h"
-#include "shell/transfer/ui/ExportImportCommand.h"
 #include "shell/tutor/TutorList.h"
 #include "shell/tutor/TutorRun.h"
 #include "shell/tutor/ui/TChooseTutor.h"
-#include "shell/ui/SettingsFeatures.h"
 #include "shell/ui/TPellivarkMain.h"
 
 #include <algorithm>
@@ -69,37 +67,12 @@ QString FormName(ExerciseKind kind)
     return UiName(KindUi(kind).FormName);
 }
 
-/// The rhythm windows' tip.
-constexpr int kRhythmTip = 6;
-
 /// How often the microphone reports the note being sung.
 constexpr int kMicReadingMs = 20;
 
 std::size_t Slot(ExerciseKind kind)
 {
     return static_cast<std::size_t>(KindNumber(kind) - 1);
-}
-
-/// A menu text as a window title: a title has no accelerator, so "&" marks go ("&&" is one
-/// "&").
-QString TitleOfMenuText(const QString& text)
-{
-    QString title;
-    title.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            title += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
-            title += u'&';
-            ++i;
-        }
-    }
-    return title;
-}
-
-SoundRecord SoundOf(const SoundRec& rec)
-{
-    return SoundRecord{rec.Channel, rec.Program, rec.Velocity, rec.Note};
 }
 
 } // namespace
@@ -162,6 +135,8 @@ PellivarkProgram::PellivarkProgram(ProgramOptions options)
       m_midiIn(m_options.MidiInDevices != nullptr ? *m_options.MidiInDevices : m_systemInputs,
                SteadyClock::Instance(), m_prompts, m_strings),
       m_midiInSelection(std::make_unique<MidiInSelection>(m_midiIn)),
+      m_midiInTarget(m_midiIn, m_app.ProgramSettings),
+      m_midiLending(m_midiInTarget, m_app.ProgramSettings),
       m_settingsMenu(std::make_unique<SettingsMenuCommands>(m_app.ProgramSettings, [this] {
           if (m_app.MainWindow.CurrentKind)
               m_exercises->ApplySetupToExercise(*m_app.MainWindow.CurrentKind, false);
@@ -190,7 +165,8 @@ PellivarkProgram::PellivarkProgram(ProgramOptions options)
     MakeMainWindow();
     if (m_window == nullptr)
         return;
-    MakeResultForms();
+    MakeServices();
+    m_resultsFeature = std::make_unique<ResultsFeature>(*m_services);
     MakeStandardForms();
     WireWindow();
     RegisterCommands();
@@ -214,6 +190,7 @@ PellivarkProgram::~PellivarkProgram()
         m_microphone->Close();
     m_microphone.reset();
     m_features.reset();
+    m_modelLater.Set(nullptr);
     m_model.reset();
     m_tutorRun.reset();
     m_applier.reset();
@@ -236,15 +213,16 @@ void PellivarkProgram::MakeMainWindow()
         m_midiIn.SetReceiver(m_window.get());
         if (m_ownPrompts)
             m_ownPrompts->SetParent(m_window.get());
-        m_exercises = std::make_unique<ExerciseWindowSet>(
-            m_app.Setup, m_items, [this] { return IdentificationSettings(); });
-        m_exercises->SetRhythmSettings([this] { return RhythmSettings(); });
+        m_exercises = std::make_unique<ExerciseWindowSet>(m_app.Setup, m_items, [this] {
+            return IdentificationSettingsOf(m_app.ProgramSettings);
+        });
+        m_exercises->SetRhythmSettings([this] { return RhythmSettingsOf(m_app.ProgramSettings); });
         m_midiTargets = std::make_unique<ExerciseMidiInTargets>(
             *m_exercises,
             ExerciseMidiInTargets::Dialogs{
                 [this] { return m_model != nullptr && m_model->SettingsDialogOpen; },
-                [this] { return m_chordOps != nullptr && m_chordOps->ItemEditorOpen(); },
-                [this](std::uint32_t message) { m_chordOps->ItemEditorMidiIn(message); },
+                [this] { return ChordOps() != nullptr && ChordOps()->ItemEditorOpen(); },
+                [this](std::uint32_t message) { ChordOps()->ItemEditorMidiIn(message); },
                 [this](std::uint32_t message) {
                     if (m_features)
                         m_features->SettingsMidiInput(message);
@@ -263,52 +241,12 @@ void PellivarkProgram::MakeMainWindow()
     }
 }
 
-void PellivarkProgram::MakeResultForms()
+void PellivarkProgram::MakeServices()
 {
-    try {
-        m_resultsCommands = std::make_unique<ResultsCommands>(ResultsContext{
-            m_data, m_app, m_strings, m_results->ExerciseResults, m_items, UsersTutorTitleOf(),
-            [this](int context) { m_window->ShowHelpTopic(context); }, m_runDialog});
-        m_window->SetResultsWindow(m_resultsCommands->View());
-    } catch (const std::exception&) {
-        m_prompts.ShowError(QStringLiteral("error initializing UserResult form"),
-                            m_strings.StrMessageTitle);
-    }
-    try {
-        m_exportImport = std::make_unique<ExportImportCommand>(
-            ExportImportContext{
-                m_data, m_app, m_prompts, m_strings, *m_results, *m_clock, m_app.MainWindow,
-                [this] { return m_model->SetupFolder(); },
-                [this](const QString& stored) { return m_model->ResolveStoredPath(stored); },
-                [this](const QString& path) { return m_model->StoredPathFor(path); }, m_runDialog},
-            m_window.get());
-        m_window->SetExportImportDialog(m_exportImport->Dialog());
-    } catch (const std::exception&) {
-        m_prompts.ShowError(QStringLiteral("error initializing ImportExport form"),
-                            m_strings.StrMessageTitle);
-    }
-    m_reports = std::make_unique<ReportsCommand>(
-        ReportsContext{
-            m_data, m_app, m_strings, m_prompts, UsersTutorTitleOf(),
-            [this] { return m_model->UserRights[5]; },
-            [this] {
-                return m_app.MainWindow.CurrentKind ? KindNumber(*m_app.MainWindow.CurrentKind) : 0;
-            },
-            [this](int kind) { return m_window->Text(kExerciseMenuItems[kind]); },
-            [this] {
-                const QAction* menu = m_window->findChild<QAction*>(QStringLiteral("velser2"));
-                return menu != nullptr ? menu->text() : QString();
-            },
-            [this] {
-                const QWidget* bar = m_window->findChild<QWidget*>(QStringLiteral("ToolWindow2"));
-                return bar != nullptr ? bar->windowTitle() : QString();
-            },
-            [this](int column) {
-                TUserResult* view = m_resultsCommands ? m_resultsCommands->View() : nullptr;
-                return view != nullptr ? view->Model().Title(column) : QString();
-            },
-            m_runDialog},
-        *m_window);
+    m_services = std::make_unique<ShellServices>(
+        ShellServices{m_app, m_items, m_data, m_strings, m_prompts, m_modalGuard, m_runDialog,
+                      m_commands, m_targets, *m_clock, *m_results, *m_exercises, m_midiOut,
+                      m_midiLending, *m_heldKeys, *m_window, m_modelLater});
 }
 
 void PellivarkProgram::MakeStandardForms()
@@ -316,15 +254,6 @@ void PellivarkProgram::MakeStandardForms()
     // One guarded group: a failure leaves the rest of the group unmade.
     try {
         TPellivarkMain& window = *m_window;
-        m_levels = new TLevels(
-            m_prompts,
-            [this](const SetupEntry& file) {
-                return m_model != nullptr &&
-                       m_model->Setup().LoadExerciseSetup(file.FilePath, false, file.NativePath);
-            },
-            &window);
-        m_levels->setObjectName(QStringLiteral("LevelsForm"));
-        m_levels->SetHelp([this](int context) { m_window->ShowHelpTopic(context); });
         m_introPlayer = std::make_unique<FluidMidiFilePlayer>([this]() -> FluidSynthOutput* {
             if (m_options.MidiDevices != nullptr)
                 return nullptr;
@@ -367,15 +296,8 @@ void PellivarkProgram::MakeStandardForms()
             exercise->SetPrompts(m_prompts);
             exercise->SetKeyState(*m_heldKeys);
             exercise->SetNoteSpacing(m_app.Spacing);
-            exercise->SetPlaybackSettingsSource([this] {
-                const TSettingsRec& settings = m_app.ProgramSettings;
-                AkkordPlaybackSettings playback;
-                playback.Metronome = settings.MetronomeOn;
-                playback.CountIn = settings.CountIn;
-                playback.FirstBeatSound = SoundOf(settings.FirstBeatSound);
-                playback.BeatSound = SoundOf(settings.BeatSound);
-                return playback;
-            });
+            exercise->SetPlaybackSettingsSource(
+                [this] { return ChordPlaybackOf(m_app.ProgramSettings); });
             exercise->SetAnswerSound(m_answerSound.get());
             QObject::connect(exercise, &TAkkord::PianoVoiceStepped, exercise,
                              [this](PianoVoice voice) {
@@ -401,101 +323,20 @@ void PellivarkProgram::MakeStandardForms()
         AddRhythmWindow(ExerciseKind::RhythmErrorDetection,
                         new TRytmeKorr(m_app.Sessions.Of(ExerciseKind::RhythmErrorDetection),
                                        &window, m_strings, m_prompts));
-        // The setup page of the item-based kinds, and the item editor's MIDI input.
-        m_chordOps = new TChordOps(
-            ChordOpsContext{
-                m_app.Setup, m_items, &m_midiOut, *m_heldKeys, m_app.Spacing, m_strings, m_prompts,
-                [this] { return static_cast<int>(m_app.ProgramSettings.KindPairs[1][1]); },
-                [this] { return m_model == nullptr || m_model->UserRights[2]; }, m_runDialog,
-                [this](bool open) {
-                    TSettingsRec& settings = m_app.ProgramSettings;
-                    if (open) {
-                        m_midiTargetBeforeEditor = m_midiIn.Target();
-                        if (settings.MidiInputOn)
-                            m_midiIn.StartMidiInput(kMidiInItemEditor, settings.MidiInDevice);
-                    } else if (m_midiTargetBeforeEditor == kMidiInNobody) {
-                        m_midiIn.StopMidiInput();
-                    } else {
-                        m_midiIn.StartMidiInput(m_midiTargetBeforeEditor, settings.MidiInDevice);
-                    }
-                },
-                [this](int context) { m_window->ShowHelpTopic(context); }},
-            &window);
-        window.SetSetupPage(SetupBlockType::Options, m_chordOps);
-        // The setup pages of the rhythm kinds and of melody dictation.
-        m_rytmeOps = new TRytmeOps(
-            m_app.Setup, [this] { return m_app.MainWindow.CurrentKind; }, &window);
-        window.SetSetupPage(SetupBlockType::Rhythm, m_rytmeOps);
-        m_melodyOps = new TMelodyOps(
-            MelodyOpsContext{
-                m_app.Setup, m_items, [this] { return m_app.MainWindow.CurrentKind; },
-                [this] { return static_cast<int>(m_app.ProgramSettings.KindPairs[1][1]); }},
-            &window);
-        window.SetSetupPage(SetupBlockType::Melody, m_melodyOps);
-        m_exercises->SetSetupPages(
-            [this](ExerciseKind kind) {
-                switch (KindFacts(kind).SetupBlock) {
-                case SetupBlockType::Options:
-                    m_chordOps->LoadChordOps(kind);
-                    break;
-                case SetupBlockType::Rhythm:
-                    m_rytmeOps->LoadSetup(kind);
-                    break;
-                case SetupBlockType::Melody:
-                    m_melodyOps->LoadSetup(kind);
-                    break;
-                default:
-                    break;
-                }
-            },
-            [this](ExerciseKind kind) {
-                switch (KindFacts(kind).SetupBlock) {
-                case SetupBlockType::Options:
-                    m_chordOps->StoreChordOps();
-                    break;
-                case SetupBlockType::Rhythm:
-                    m_rytmeOps->StoreSetup(kind);
-                    break;
-                case SetupBlockType::Melody:
-                    m_melodyOps->StoreSetup(kind);
-                    break;
-                default:
-                    break;
-                }
-            });
+        m_setupPages = std::make_unique<SetupPagesFeature>(*m_services);
     } catch (const std::exception&) {
         m_prompts.ShowError(QStringLiteral("error initializing Standard forms"),
                             m_strings.StrMessageTitle);
     }
 
     m_features = std::make_unique<SettingsFeatures>(
-        SettingsFeatureContext{m_data,
-                               m_app,
-                               m_items,
-                               m_app.MainWindow,
-                               *m_window,
-                               *m_exercises,
-                               m_midiOut,
-                               m_midiIn,
-                               m_waveOut,
-                               m_sequencer,
-                               m_answerSound.get(),
-                               *m_micInput,
-                               m_midiRouter->ControlNotes(),
-                               m_prompts,
-                               m_strings,
-                               m_targets,
-                               [this]() -> LanguageContext& { return Language(); },
-                               &m_startMenu->Model(),
-                               *m_startMenuService,
-                               [this]() -> PellivarkMainModel& { return *m_model; },
-                               *this,
-                               [this] { MirrorSettingsIntoWindow(); },
-                               [this] { return RhythmSettings(); },
-                               [this](bool asDefaults) { StoreProgramSettings(asDefaults); },
-                               m_runDialog,
-                               m_options.OfferConfigWizard,
-                               m_options.Links});
+        *m_services, SettingsFeatureContext{
+                         m_midiIn, m_waveOut, m_sequencer, m_answerSound.get(), *m_micInput,
+                         m_midiRouter->ControlNotes(),
+                         [this]() -> LanguageContext& { return Language(); }, &m_startMenu->Model(),
+                         *m_startMenuService, *this, [this] { MirrorSettingsIntoWindow(); },
+                         [this](bool asDefaults) { StoreProgramSettings(asDefaults); },
+                         m_options.OfferConfigWizard, m_options.Links});
 
     m_applier = std::make_unique<ProgramSettingsApplier>(ProgramSettingsContext{
         m_data,
@@ -542,6 +383,7 @@ void PellivarkProgram::MakeStandardForms()
         *m_results,
         UsersTutorTitleOf(),
     });
+    m_modelLater.Set(m_model.get());
     for (ExerciseKind kind : kExerciseKinds)
         m_model->SetKindAvailable(kind, m_exercises->Window(kind) != nullptr);
     m_model->SetCommandLineArgument(m_options.CommandLineArgument);
@@ -611,35 +453,22 @@ void PellivarkProgram::WireWindow()
         if (m_options.HideSplash)
             m_options.HideSplash();
     };
-    handlers.SetupChooser = [this] { ShowSetupChooser(); };
-    m_features->Wire(handlers);
-    handlers.Label7Hint = [this]() -> std::optional<QString> {
-        if (m_app.MainWindow.CurrentView != MainView::Exercise || !m_app.MainWindow.CurrentKind)
-            return std::nullopt;
-        TUserResult* view = m_resultsCommands ? m_resultsCommands->View() : nullptr;
-        const QString caption = view != nullptr && view->SpeedButton2 != nullptr
-                                    ? view->SpeedButton2->text()
-                                    : QString();
-        return ExerciseTimeHint(caption, m_clock->RunningExerciseTime(m_app.MainWindow.CurrentKind),
-                                TimeSeparator());
+    handlers.SetupChooser = [this] {
+        if (m_setupPages)
+            m_setupPages->ShowSetupChooser();
     };
+    handlers.ShowTip = [this](int n) { return m_features->ShowTip(n); };
+    handlers.ApplyShownControls = [this](std::uint32_t mask) {
+        m_features->ApplyShownControls(mask);
+    };
+    handlers.Label7Hint = [this] { return m_resultsFeature->ClockHint(); };
     handlers.ToolWindowFlag = [this](int n, bool on) { m_settingsMenu->SetToolWindowFlag(n, on); };
     handlers.NoteIdentification = [this](int mode) {
         m_settingsMenu->ChooseNoteIdentification(mode);
     };
     handlers.NoteIdentificationMode = [this] { return m_settingsMenu->NoteIdentificationMode(); };
     handlers.StatisticsPeriod = [this](int index) {
-        static constexpr std::array<int, 5> kPeriodDays = {0, 2, 7, 14, 30};
-        if (index < 0 || index >= static_cast<int>(kPeriodDays.size()))
-            return;
-        TUserResult* view = m_resultsCommands ? m_resultsCommands->View() : nullptr;
-        const ExerciseKind kind = KindFromNumber(view != nullptr ? view->Model().Kind() : 1)
-                                      .value_or(ExerciseKind::ChordIdentification);
-        const PeriodChoice choice =
-            m_results->N1week1Click(kPeriodDays[static_cast<std::size_t>(index)],
-                                    m_window->StatisticsPeriodText(index), kind);
-        if (m_resultsCommands)
-            m_resultsCommands->PeriodChosen(choice);
+        m_resultsFeature->ChooseStatisticsPeriod(index);
     };
     window.SetHandlers(std::move(handlers));
 }
@@ -666,6 +495,7 @@ void PellivarkProgram::WireMicrophone(MainWindowHandlers& handlers)
             if (TRhythmWindow* rhythm = m_exercises->Rhythm(kind))
                 rhythm->MicTap(ms);
         },
+        &m_modalGuard,
     });
     handlers.WaveInPitch = [this](std::uint8_t wparam) { m_microphone->WaveInPitch(wparam); };
     handlers.WaveInOnset = [this](std::uint32_t wparam, std::uint32_t lparam) {
@@ -686,22 +516,8 @@ void PellivarkProgram::MakeAnswerInput(MainWindowHandlers& handlers)
                 window->SetAnswerInput(bits);
         },
         [this](ExerciseKind kind) {
-            switch (KindFacts(kind).SetupBlock) {
-            case SetupBlockType::Options:
-                if (m_chordOps != nullptr) {
-                    m_chordOps->FormResize();
-                    m_chordOps->PaintBox1->update();
-                }
-                break;
-            case SetupBlockType::Melody:
-                if (m_melodyOps != nullptr) {
-                    m_melodyOps->FormActivate();
-                    m_melodyOps->PaintBox1->update();
-                }
-                break;
-            default:
-                break;
-            }
+            if (m_setupPages)
+                m_setupPages->Pages().Refresh(kind);
         },
         [this](bool shown) {
             if (QAction* entry = m_window->CommandAction(QStringLiteral("Answerbyname1")))
@@ -851,38 +667,13 @@ void PellivarkProgram::RegisterTexts()
         });
     }
     m_window->RegisterTextTargets(TextSink());
-    if (m_resultsCommands)
-        m_resultsCommands->View()->RegisterTextTargets(TextSink());
-    if (m_exportImport)
-        m_exportImport->Dialog()->RegisterTextTargets(TextSink());
+    m_resultsFeature->RegisterTexts();
     if (m_chooser) {
         m_chooser->RegisterTextTargets(TextSink());
     }
     RegisterWidgetTexts(m_startMenu->objectName(), *m_startMenu, TextSink());
-    if (m_rytmeOps)
-        m_rytmeOps->RegisterTexts(TextSink());
-    if (m_melodyOps)
-        m_melodyOps->RegisterTexts(TextSink());
-    if (m_levels) {
-        const QString form = m_levels->objectName();
-        RegisterWidgetTexts(form, *m_levels, TextSink());
-        QPointer<TLevels> chooser(m_levels);
-        m_targets.Register(form, [chooser](const QString& text) {
-            if (chooser)
-                chooser->setWindowTitle(text);
-        });
-        m_targets.Register(form + QStringLiteral(".OpenDialog1#title"),
-                           [chooser](const QString& text) {
-                               if (chooser)
-                                   chooser->SetOpenDialogTitle(TitleOfMenuText(text));
-                           });
-    }
-    m_targets.Register(QStringLiteral("MainForm.SaveDialog1#title"), [this](const QString& text) {
-        if (m_model)
-            m_model->Setup().SetSaveDialogTitle(TitleOfMenuText(text));
-    });
-    if (m_chordOps)
-        m_chordOps->RegisterTexts(TextSink());
+    if (m_setupPages)
+        m_setupPages->RegisterTexts();
     for (ExerciseKind kind : kExerciseKinds) {
         m_targets.Register(
             FormName(kind) + QStringLiteral(".ExerciseDescription"),
@@ -947,11 +738,11 @@ void PellivarkProgram::RegisterCommands()
     // One registration per feature; the window makes its actions of what is registered here.
     // A registration refused (a command taken twice) is a fault of the program's own, logged
     // by the registry; the window then leaves that feature's entries out.
-    (void)RegisterSetupCommands(m_commands, SetupCommandServices{m_model->Setup(), *m_results,
-                                                                 [this] { ShowSetupChooser(); }});
+    if (m_setupPages)
+        (void)m_setupPages->Register();
     (void)m_settingsMenu->Register(m_commands);
-    (void)m_features->Register(m_commands);
-    (void)RegisterResultCommands();
+    (void)m_features->Register();
+    (void)m_resultsFeature->Register();
     (void)m_metronome->Register(m_commands);
     (void)m_microphone->Register(m_commands);
     (void)m_answerInput->Register(m_commands);
@@ -995,34 +786,39 @@ void PellivarkProgram::RegisterCommands()
     (void)RegisterMainCommands(m_commands, main);
 }
 
-bool PellivarkProgram::RegisterResultCommands()
+ResultsCommands* PellivarkProgram::Results()
 {
-    const auto row = [](const char* id, const char* text, std::function<void()> run) {
-        CommandRow r;
-        r.Id = QString::fromLatin1(id);
-        r.TextId = MainFormKey(r.Id);
-        r.Text = QString::fromLatin1(text);
-        r.Run = std::move(run);
-        return r;
-    };
-    std::vector<CommandRow> rows;
-    rows.push_back(row("Reports1", "&Reports...", [this] { m_reports->Reports1Click(); }));
-    rows.push_back(row("Deleteresults1", "De&lete results...", [this] {
-        if (m_resultsCommands)
-            m_resultsCommands->Deleteresults1Click(m_window.get());
-    }));
-    rows.push_back(row("ImportExport", "&Export and import...", [this] {
-        if (m_exportImport)
-            m_exportImport->ImportExportClick([this] {
-                m_model->SwitchView(m_app.MainWindow.CurrentKind, m_app.MainWindow.CurrentView);
-            });
-    }));
-    return m_commands.Register(QStringLiteral("results"), std::move(rows));
+    return m_resultsFeature ? m_resultsFeature->Results() : nullptr;
+}
+
+ReportsCommand* PellivarkProgram::Reports()
+{
+    return m_resultsFeature ? m_resultsFeature->Reports() : nullptr;
+}
+
+ExportImportCommand* PellivarkProgram::ExportImport()
+{
+    return m_resultsFeature ? m_resultsFeature->ExportImport() : nullptr;
 }
 
 TLevels* PellivarkProgram::SetupChooser()
 {
-    return m_levels.data();
+    return m_setupPages ? m_setupPages->SetupChooser() : nullptr;
+}
+
+TChordOps* PellivarkProgram::ChordOps() const
+{
+    return m_setupPages ? m_setupPages->ChordOps() : nullptr;
+}
+
+TRytmeOps* PellivarkProgram::RytmeOps() const
+{
+    return m_setupPages ? m_setupPages->RytmeOps() : nullptr;
+}
+
+TMelodyOps* PellivarkProgram::MelodyOps() const
+{
+    return m_setupPages ? m_setupPages->MelodyOps() : nullptr;
 }
 
 void PellivarkProgram::StopAllSound()
@@ -1038,16 +834,6 @@ void PellivarkProgram::StopAllSound()
         m_startMenu->StopIntro();
     if (m_answerSound)
         m_answerSound->Stop();
-}
-
-void PellivarkProgram::ShowSetupChooser()
-{
-    if (!m_levels)
-        return;
-    m_levels->SetFolders(m_model->SetupFolder(), m_data.folders.ProgramFolder,
-                         m_model->SetupFolder());
-    // The chooser loads what the user picks itself.
-    m_runDialog(*m_levels);
 }
 
 void PellivarkProgram::ApplyProgramSettings()
@@ -1070,7 +856,8 @@ void PellivarkProgram::MirrorSettingsIntoWindow()
     for (int n = 0; n < IToolWindows::kCount; ++n)
         m_window->SetToolWindowAllowed(
             n, settings.ToolWindows[static_cast<std::size_t>(n)].Visible != 0);
-    m_window->SetAnswerSounds(AnswerSounds());
+    m_window->SetAnswerSounds(AnswerSoundsOf(m_app.ProgramSettings, m_data.folders.ProgramFolder +
+                                                                        QStringLiteral("Media/")));
     // The menus' ticks follow the settings just applied.
     m_commands.Refresh();
 }
@@ -1126,42 +913,7 @@ QObject* PellivarkProgram::Receiver(NotifyReceiver receiver, int exerciseKind) c
 
 MidiVoiceSettings PellivarkProgram::MidiVoices() const
 {
-    const TSettingsRec& settings = m_app.ProgramSettings;
-    MidiVoiceSettings voices;
-    voices.piano = SoundOf(settings.PianoVoice);
-    voices.guitar = SoundOf(settings.GuitarVoice);
-    voices.guitarNotTransposed = settings.GuitarNotTransposed;
-    return voices;
-}
-
-AkkordSettings PellivarkProgram::IdentificationSettings() const
-{
-    const TSettingsRec& settings = m_app.ProgramSettings;
-    AkkordSettings result;
-    result.ShowKeyName = settings.ShowKeyName;
-    result.TipsOffered = true;
-    result.TipsMask = settings.TipsMask;
-    result.NoteIdentification = settings.NoteIdentification;
-    result.AutoNewQuestion = settings.AutoNewQuestion;
-    result.AutoNewQuestionOnlyRight = settings.AutoNewOnlyAfterRight;
-    return result;
-}
-
-RhythmExerciseSettings PellivarkProgram::RhythmSettings() const
-{
-    const TSettingsRec& settings = m_app.ProgramSettings;
-    RhythmExerciseSettings result;
-    result.PassMark = settings.RepeatThreshold;
-    result.AutoNewQuestion = settings.AutoNewQuestion;
-    result.AutoNewQuestionOnlyRight = settings.AutoNewOnlyAfterRight;
-    result.OutputDelay = settings.OutputDelay;
-    result.NotationSpacing = settings.RhythmSpacing;
-    result.Playback.ClapSound = SoundOf(settings.ClapSound);
-    result.Playback.BeatSound = SoundOf(settings.BeatSound);
-    result.Playback.FirstBeatSound = SoundOf(settings.FirstBeatSound);
-    result.Playback.WithMetronome = settings.RhythmsWithMetronome;
-    result.TipOffered = TipOffered(settings.TipsMask, kRhythmTip);
-    return result;
+    return MidiVoicesOf(m_app.ProgramSettings);
 }
 
 void PellivarkProgram::AddRhythmWindow(ExerciseKind kind, TRhythmWindow* window)
@@ -1172,13 +924,6 @@ void PellivarkProgram::AddRhythmWindow(ExerciseKind kind, TRhythmWindow* window)
     m_window->SetExerciseWindow(kind, window);
     m_exercises->SetWindow(kind, window);
     window->RegisterTexts(TextSink());
-}
-
-AnswerSoundChoice PellivarkProgram::AnswerSounds() const
-{
-    const TSettingsRec& settings = m_app.ProgramSettings;
-    return {settings.SoundEffectsOn, m_data.folders.ProgramFolder + QStringLiteral("Media/"),
-            settings.RightSound, settings.WrongSound};
 }
 
 } // namespace pv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "exercises/base/ExerciseHost.h"
+#include "shell/app/ShellServices.h"
 #include "shell/commands/CommandRegistry.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainKeyTable.h"
@@ -117,7 +118,8 @@ class TPellivarkMain final : public QMainWindow,
                              public IExerciseHost,
                              public IExerciseClockView,
                              public IProgramSettingsUi,
-                             public ICommandView
+                             public ICommandView,
+                             public IShellWindow
 {
     Q_OBJECT
 
@@ -133,7 +135,7 @@ public:
     /// left out. Once.
     void BuildCommands(CommandRegistry& commands);
     /// The action of a command; null for none.
-    QAction* CommandAction(const QString& id) const;
+    QAction* CommandAction(const QString& id) const override;
 
     // ICommandView
     void ShowCommandEnabled(const QString& id, bool on) override;
@@ -147,10 +149,14 @@ public:
     /// The exercise window of kind (a TExerciseBaseClass when the exercise exists).
     void SetExerciseWindow(ExerciseKind kind, QWidget* window);
     QWidget* ExerciseWindow(ExerciseKind kind) const;
-    void SetResultsWindow(TUserResult* window);
+    // IShellWindow
+    QWidget& Widget() override { return *this; }
+    IMainWindowUi& Controls() override { return *this; }
+    IProgramSettingsUi& SettingsUi() override { return *this; }
+    void SetResultsWindow(TUserResult* window) override;
     /// The export and import dialog, whose user choice the rights enable.
-    void SetExportImportDialog(TExportImport* dialog) { m_exportImport = dialog; }
-    void SetSetupPage(SetupBlockType page, QWidget* window);
+    void SetExportImportDialog(TExportImport* dialog) override { m_exportImport = dialog; }
+    void SetSetupPage(SetupBlockType page, QWidget* window) override;
     /// The window shown in the work area now.
     QWidget* ShownView() const;
 
@@ -272,7 +278,7 @@ public:
     void ApplyShownControls(std::uint32_t tipsMask) override;
     void SetHelpFile(const QString& path) override;
     /// The program's help at a topic (help context). Every Help button and entry asks here.
-    void ShowHelpTopic(int context);
+    void ShowHelpTopic(int context) override;
     /// The help button and Ctrl+F1: the page of the view and exercise in use.
     void SpeedButton4Click();
     void SetMainWindowBounds(const WindowBounds& bounds) override;
@@ -281,7 +287,7 @@ public:
     WindowShowState MainWindowState() const override;
     int StatisticsPeriodCount() const override;
     /// The text of statistics period entry index, without its accelerator mark.
-    QString StatisticsPeriodText(int index) const;
+    QString StatisticsPeriodText(int index) const override;
     std::optional<int> TickedStatisticsPeriod() const override;
     void ChooseStatisticsPeriod(int index) override;
 
