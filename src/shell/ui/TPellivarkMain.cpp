@@ -22,7 +22,7 @@
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/WindowPlacement.h"
 #include "shell/transfer/ui/TExportImport.h"
-#include "shell/ui/StartupProbe.h"
+#include "shell/startup/ui/StartupProbe.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
 #include "shell/transfer/ui/TExportImport.h"
-#include "shell/ui/ToolWindows.h"
+#include "shell/toolwindows/ui/ToolWindows.h"
 
 #include <array>
 #include <functional>
