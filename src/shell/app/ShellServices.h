@@ -31,12 +31,13 @@ class PellivarkMainModel;
 class ResultBookkeeping;
 class TExportImport;
 class TMidiOut;
+class TTutorDefine;
 class TUserResult;
 struct DataFiles;
 struct UIStringTable;
 
 /// Runs one of the program's modal dialogs under the modal guard and gives its result.
-using ShellDialogRunner = std::function<int(QDialog&)>;
+using DialogRunner = std::function<int(QDialog&)>;
 
 /// The main window as the features reach it.
 class IShellWindow
@@ -85,13 +86,15 @@ struct ShellServices
     const UIStringTable& Strings;
     IPrompts& Prompts;
     ModalGuard& Modal;
-    const ShellDialogRunner& RunDialog;
+    const DialogRunner& RunDialog;
     // The registries every feature adds its rows and texts to.
     CommandRegistry& Commands;
     LanguageTargets& Texts;
     // The exercises' clock and result bookkeeping.
     ExerciseClock& Clock;
     ResultBookkeeping& Results;
+    /// The loaded tutor.
+    TTutorDefine& Tutor;
     // The ports.
     ExerciseWindowSet& Exercises;
     TMidiOut& MidiOut;

@@ -43,9 +43,10 @@
 #include "shell/startmenu/StartMenuIntro.h"
 #include "shell/startmenu/ui/TMenuDialog.h"
 #include "shell/startmenu/ui/TVelkommen.h"
+#include "shell/tutor/TTutorDefine.h"
 #include "shell/tutor/TutorList.h"
 #include "shell/tutor/TutorRun.h"
-#include "shell/tutor/ui/TChooseTutor.h"
+#include "shell/tutor/feature/TutorFeature.h"
 #include "shell/ui/TPellivarkMain.h"
 
 #include <algorithm>
@@ -165,7 +166,6 @@ PellivarkProgram::PellivarkProgram(ProgramOptions options)
     MakeMainWindow();
     if (m_window == nullptr)
         return;
-    MakeServices();
     m_resultsFeature = std::make_unique<ResultsFeature>(*m_services);
     MakeStandardForms();
     WireWindow();
@@ -192,7 +192,7 @@ PellivarkProgram::~PellivarkProgram()
     m_features.reset();
     m_modelLater.Set(nullptr);
     m_model.reset();
-    m_tutorRun.reset();
+    m_tutor.reset();
     m_applier.reset();
     m_results.reset();
     m_clock.reset();
@@ -231,10 +231,15 @@ void PellivarkProgram::MakeMainWindow()
                                                       m_modalGuard, *m_midiTargets);
         m_clock = std::make_unique<ExerciseClock>(m_app.MainWindow, m_app.Sessions, m_dateClock,
                                                   *m_window);
-        m_results = std::make_unique<ResultBookkeeping>(m_app, *m_clock, m_data, *this, m_prompts,
-                                                        m_strings, UsersTutorTitleOf());
-        MakeTutor();
+        // The loaded tutor names the results of its steps.
+        m_tutorDefine = std::make_unique<TTutorDefine>(m_items, m_data.folders);
+        m_results = std::make_unique<ResultBookkeeping>(m_app, *m_clock, m_data, *m_tutorDefine,
+                                                        m_prompts, m_strings, UsersTutorTitleOf());
+        MakeServices();
+        m_tutor = std::make_unique<TutorFeature>(*m_services);
     } catch (const std::exception&) {
+        m_tutor.reset();
+        m_services.reset();
         m_window.reset();
         m_prompts.ShowError(QStringLiteral("error initializing main form"),
                             m_strings.StrMessageTitle);
@@ -245,8 +250,8 @@ void PellivarkProgram::MakeServices()
 {
     m_services = std::make_unique<ShellServices>(
         ShellServices{m_app, m_items, m_data, m_strings, m_prompts, m_modalGuard, m_runDialog,
-                      m_commands, m_targets, *m_clock, *m_results, *m_exercises, m_midiOut,
-                      m_midiLending, *m_heldKeys, *m_window, m_modelLater});
+                      m_commands, m_targets, *m_clock, *m_results, *m_tutorDefine, *m_exercises,
+                      m_midiOut, m_midiLending, *m_heldKeys, *m_window, m_modelLater});
 }
 
 void PellivarkProgram::MakeStandardForms()
@@ -369,7 +374,7 @@ void PellivarkProgram::MakeStandardForms()
         *m_exercises,
         m_app.Sessions,
         *m_startMenuService,
-        *m_tutorRun,
+        m_tutor->Run(),
         *this,
         *this,
         m_features->Wizard(),
@@ -417,7 +422,10 @@ void PellivarkProgram::WireWindow()
     handlers.TrackBar1Change = [this](int position) { m_metronome->TrackBar1Change(position); };
     WireMicrophone(handlers);
     MakeAnswerInput(handlers);
-    WireTutor(handlers);
+    m_tutor->Wire();
+    handlers.ShowTutorProgress = [this] { m_tutor->Run().ShowTutorProgress(); };
+    handlers.TutorTakesAnswer = [this] { return m_tutor->TutorTakesAnswer(); };
+    handlers.Panel2Click = [this] { m_tutor->Run().Panel2Click(); };
     handlers.ViewTag = [this](int tag) {
         m_model->Speed1Click(tag);
         m_commands.Refresh();
@@ -575,72 +583,9 @@ LanguageContext& PellivarkProgram::Language()
     return *m_language;
 }
 
-void PellivarkProgram::MakeTutor()
-{
-    m_tutorDefine = std::make_unique<TTutorDefine>(m_items, m_data.folders);
-    m_chooser = new TChooseTutor(m_app, m_data, *m_tutorDefine, m_strings, m_window.get());
-    m_chooser->setObjectName(QStringLiteral("ChooseTutorForm"));
-    m_chooser->SetHelp([this](int context) { m_window->ShowHelpTopic(context); });
-    m_chooseTutor = [this] {
-        return m_chooser ? m_chooser->ChooseTutorForCurrentUser(m_runDialog) : kNoTutorChosen;
-    };
-    m_tutorDialogs = std::make_unique<TutorDialogs>(m_tutorTexts, m_window.get(), m_runDialog);
-    m_tutorRun = std::make_unique<TutorRun>(TutorRunServices{
-        *m_tutorDefine, m_data, m_app, m_app.MainWindow, m_app.Setup, m_app.Sessions, *m_clock,
-        *m_results, *m_window, *m_tutorDialogs, m_prompts, m_strings});
-}
-
-void PellivarkProgram::WireTutor(MainWindowHandlers& handlers)
-{
-    m_tutorRun->SetHooks({
-        [this] { m_model->Setup().PushSetupToForms(false); },
-        [this](ExerciseKind kind) {
-            if (TExerciseBaseClass* exercise = m_exercises->Window(kind))
-                exercise->StopPlaying();
-        },
-        [this] {
-            m_window->SetDown(MainControl::SpeedButton10, false);
-            m_model->Speed1Click(kTutorTag);
-        },
-        [this] { return m_model->UserRights[1]; },
-        [this] { return m_chooseTutor ? m_chooseTutor() : kNoStepChoice; },
-        [this] { (void)m_model->EnableTutorKinds(); },
-    });
-    handlers.ShowTutorProgress = [this] { m_tutorRun->ShowTutorProgress(); };
-    handlers.TutorTakesAnswer = [this] {
-        if (!m_tutorRun->StepEnds())
-            return false;
-        // The step ends from the event loop, after the exercise that scored the answer has
-        // carried it out and returned: the dialog, the store and the reset then never run
-        // while the exercise is inside its own call, and never reach back into it there.
-        if (!m_tutorStepEndPosted) {
-            m_tutorStepEndPosted = true;
-            QMetaObject::invokeMethod(
-                m_window.get(),
-                [this] {
-                    m_tutorStepEndPosted = false;
-                    (void)m_tutorRun->TutorAfterAnswer();
-                },
-                Qt::QueuedConnection);
-        }
-        return true;
-    };
-    handlers.Panel2Click = [this] { m_tutorRun->Panel2Click(); };
-}
-
 TutorTitleOf PellivarkProgram::UsersTutorTitleOf() const
 {
     return [this](const TUserRec& rec) { return UsersTutorTitle(m_data.folders, rec); };
-}
-
-QString PellivarkProgram::TutorTitle() const
-{
-    return m_tutorRun ? m_tutorRun->TutorTitle() : QString();
-}
-
-std::optional<QString> PellivarkProgram::StepTitle(ExerciseKind kind, int step) const
-{
-    return m_tutorRun ? m_tutorRun->StepTitle(kind, step) : std::nullopt;
 }
 
 TextTargetSink PellivarkProgram::TextSink()
@@ -652,25 +597,10 @@ TextTargetSink PellivarkProgram::TextSink()
 
 void PellivarkProgram::RegisterTexts()
 {
-    const std::pair<const char*, QString TutorDialogTexts::*> tutorTexts[] = {
-        {"EndTutorStepForm", &TutorDialogTexts::EndCaption},
-        {"EndTutorStepForm.Label1", &TutorDialogTexts::EndLeadIn},
-        {"EndTutorStepForm.BitBtn1", &TutorDialogTexts::NextStep},
-        {"EndTutorStepForm.BitBtn2", &TutorDialogTexts::SameStep},
-        {"EndTutorStepForm.BitBtn3", &TutorDialogTexts::PreviousStep},
-        {"TutorStepInfoForm", &TutorDialogTexts::InfoCaption},
-        {"TutorStepInfoForm.BitBtn2", &TutorDialogTexts::ChangeStep},
-    };
-    for (const auto& [key, field] : tutorTexts) {
-        m_targets.Register(QString::fromLatin1(key), [this, member = field](const QString& text) {
-            m_tutorTexts.*member = text;
-        });
-    }
+    m_tutor->RegisterTexts();
     m_window->RegisterTextTargets(TextSink());
     m_resultsFeature->RegisterTexts();
-    if (m_chooser) {
-        m_chooser->RegisterTextTargets(TextSink());
-    }
+    m_tutor->RegisterChooserTexts();
     RegisterWidgetTexts(m_startMenu->objectName(), *m_startMenu, TextSink());
     if (m_setupPages)
         m_setupPages->RegisterTexts();
@@ -784,6 +714,16 @@ void PellivarkProgram::RegisterCommands()
         m_prompts.ShowInfo(text, m_strings.StrProgramTitle);
     };
     (void)RegisterMainCommands(m_commands, main);
+}
+
+TutorRun& PellivarkProgram::Tutor()
+{
+    return m_tutor->Run();
+}
+
+void PellivarkProgram::SetChooseTutor(std::function<int()> chooseTutor)
+{
+    m_tutor->SetChooseTutor(std::move(chooseTutor));
 }
 
 ResultsCommands* PellivarkProgram::Results()

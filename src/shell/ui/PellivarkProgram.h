@@ -37,7 +37,6 @@
 #include "shell/results/ResultBookkeeping.h"
 #include "shell/settings/ProgramSettingsApplier.h"
 #include "shell/state/AppState.h"
-#include "shell/tutor/ui/TutorDialogs.h"
 
 #include <bitset>
 #include <functional>
@@ -74,6 +73,7 @@ class TMenuDialog;
 class TPellivarkMain;
 class ResultsCommands;
 class ResultsFeature;
+class TutorFeature;
 class SetupPagesFeature;
 class ReportsCommand;
 class ExportImportCommand;
@@ -121,8 +121,7 @@ struct ProgramOptions
 class PellivarkProgram final : public IProgramSettingsService,
                                public IMidiInputStart,
                                public INotifyTargets,
-                               public IMidiVoiceSettings,
-                               public IResultTutor
+                               public IMidiVoiceSettings
 {
 public:
     /// Builds every service and window; a window that cannot be made is reported with its
@@ -184,10 +183,6 @@ public:
     // IMidiVoiceSettings
     MidiVoiceSettings MidiVoices() const override;
 
-    // IResultTutor
-    QString TutorTitle() const override;
-    std::optional<QString> StepTitle(ExerciseKind kind, int step) const override;
-
     /// The main window's commands.
     CommandRegistry& Commands() { return m_commands; }
     /// The Answer Input menu.
@@ -205,17 +200,14 @@ public:
     TMelodyOps* MelodyOps() const;
 
     /// The tutor run (its steps, labels and dialogs).
-    TutorRun& Tutor() { return *m_tutorRun; }
+    TutorRun& Tutor();
     /// The results view and its commands, the reports, export and import; null when their
     /// window could not be made.
     ResultsCommands* Results();
     ReportsCommand* Reports();
     ExportImportCommand* ExportImport();
     /// The tutor chooser, modal: 1 when a tutor was chosen, 2 when none was. Unset: none.
-    void SetChooseTutor(std::function<int()> chooseTutor)
-    {
-        m_chooseTutor = std::move(chooseTutor);
-    }
+    void SetChooseTutor(std::function<int()> chooseTutor);
 
 private:
     class MidiInSelection;
@@ -225,8 +217,6 @@ private:
     void MakeStandardForms();
     /// The services the features are made from, once the window and the clock are.
     void MakeServices();
-    void MakeTutor();
-    void WireTutor(MainWindowHandlers& handlers);
     /// Names a user's tutor for the statistics: the title its file's header holds.
     TutorTitleOf UsersTutorTitleOf() const;
     void WireWindow();
@@ -278,14 +268,7 @@ private:
     /// they go.
     AppState m_app;
     SystemDateClock m_dateClock;
-    TutorDialogTexts m_tutorTexts;
     std::unique_ptr<TTutorDefine> m_tutorDefine;
-    std::unique_ptr<TutorDialogs> m_tutorDialogs;
-    std::unique_ptr<TutorRun> m_tutorRun;
-    std::function<int()> m_chooseTutor;
-    /// The end of a tutor step waits in the event loop.
-    bool m_tutorStepEndPosted = false;
-    QPointer<TChooseTutor> m_chooser;
     SystemMidiInDevices m_systemInputs;
     TMidiIn m_midiIn;
     std::unique_ptr<MidiInSelection> m_midiInSelection;
@@ -305,6 +288,7 @@ private:
     Later<PellivarkMainModel> m_modelLater;
     /// What the features are made from; the features, below, go before it.
     std::unique_ptr<ShellServices> m_services;
+    std::unique_ptr<TutorFeature> m_tutor;
 
     std::unique_ptr<TPellivarkMain> m_window;
     std::unique_ptr<ExerciseWindowSet> m_exercises;
