@@ -23,8 +23,9 @@ struct Possible
     bool Of(int change) const { return change == 0 ? Tie : change == 1 ? Split : Swap; }
 };
 
-/// Which changes note i (1..N) of the list allows.
-Possible PossibleChanges(const std::vector<RhythmNote>& notes, int i)
+/// Which changes note i (1..N) of the list allows; it starts `start` ticks into the rhythm, in
+/// time-signature row `row`.
+Possible PossibleChanges(const std::vector<RhythmNote>& notes, int i, int row, std::int64_t start)
 {
     const int n = static_cast<int>(notes.size());
     const RhythmNote& note = notes[static_cast<std::size_t>(i - 1)];
@@ -38,8 +39,13 @@ Possible PossibleChanges(const std::vector<RhythmNote>& notes, int i)
         const bool noneTied = !previousTied && note.Tied == 0 && next.Tied == 0;
         const bool noRest = note.Rest == 0 && next.Rest == 0;
         possible.Tie = noneTied && noRest;
-        possible.Swap = noneTied && noRest && note.BarEnd == 0 && note.Value != next.Value &&
-                        note.Kind != 2 && next.Kind != 2;
+        // Swapped notes are still written as a teacher writes them: neither hides a beat at
+        // its new place.
+        possible.Swap =
+            noneTied && noRest && note.BarEnd == 0 && note.Value != next.Value && note.Kind != 2 &&
+            next.Kind != 2 &&
+            RhythmEntryWellWritten(row, start, next.Ticks, RhythmEntryForm::Note) &&
+            RhythmEntryWellWritten(row, start + next.Ticks, note.Ticks, RhythmEntryForm::Note);
     }
     return possible;
 }
@@ -53,13 +59,17 @@ bool TRytme::MakeCorrections()
     std::vector<RhythmNote>& copy = m_notes[1];
     const int n = static_cast<int>(source.size());
     const std::size_t wanted = std::clamp<std::size_t>(CorrectionsWanted, 1, kRhythmMaxCorrections);
+    std::vector<std::int64_t> starts(source.size(), 0);
+    for (std::size_t k = 1; k < source.size(); ++k)
+        starts[k] = starts[k - 1] + source[k - 1].Ticks;
 
     while (Corrections.size() < wanted) {
         int i = 0;
         Possible possible;
         for (int draw = 0; draw < kNoteDraws && n > 0; ++draw) {
             const int candidate = m_random.Random(n) + 1;
-            possible = PossibleChanges(source, candidate);
+            possible = PossibleChanges(source, candidate, CurrentTimeSig,
+                                       starts[static_cast<std::size_t>(candidate - 1)]);
             if (possible.Any()) {
                 i = candidate;
                 break;

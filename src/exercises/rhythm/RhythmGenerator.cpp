@@ -6,6 +6,7 @@
 #include "music/strings/UIStrings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pv {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kMaxValue = 6; // thirty-second note
 constexpr int kCandidatesPerEntry = 1001;
-constexpr int kTripletAlignmentTries = 100; // after this many, a triplet may start off its group
 constexpr std::int64_t kSixteenthTicks = 168;
 
 constexpr std::uint8_t kPlain = 0;
@@ -23,12 +23,6 @@ constexpr std::uint8_t kTriplet = 2;
 std::int64_t Ticks(int value)
 {
     return DurationTicksOf(value);
-}
-
-/// The denominator a value is written with: 1 for a whole note .. 32 for a thirty-second.
-int DenominatorOf(int value)
-{
-    return 1 << (value - 1);
 }
 
 bool Flag(std::uint8_t byte)
@@ -139,6 +133,97 @@ std::int64_t TRytme::BeamGroupTicks() const
 
 namespace {
 
+/// The beats and beat groups of a time signature as a reader counts them, inside one bar.
+struct Meter
+{
+    std::int64_t Bar = 0;
+    std::int64_t Unit = 0;
+    std::int64_t Group = 0;
+    std::int64_t FirstBeat = 0;  ///< beat length in the first group
+    std::int64_t SecondBeat = 0; ///< beat length in the second group
+    bool TwoGroups = false;
+    bool Compound = false;
+
+    explicit Meter(int row)
+    {
+        const TimeSignatureRow& sig = kTimeSignatureTable[static_cast<std::size_t>(row - 1)];
+        Unit = kWholeTicks / sig.Denominator;
+        Bar = sig.Numerator * Unit;
+        Group = sig.FirstUnits * Unit;
+        TwoGroups = sig.Groups == 2;
+        Compound = sig.Denominator == 8 && sig.Numerator % 3 == 0;
+        if (Compound) {
+            FirstBeat = SecondBeat = 3 * Unit;
+        } else if (sig.Denominator <= 4) {
+            // The table splits half-note time into quarters (where a beam may end); a reader
+            // counts the half notes the time signature names.
+            FirstBeat = SecondBeat = Unit;
+        } else {
+            FirstBeat = sig.FirstUnits * Unit / sig.FirstBeats;
+            SecondBeat = TwoGroups ? sig.SecondUnits * Unit / sig.SecondBeats : FirstBeat;
+        }
+    }
+
+    bool InSecondGroup(std::int64_t x) const { return TwoGroups && x >= Group; }
+    /// The beat that x (0 <= x < Bar) falls in starts here.
+    std::int64_t BeatStart(std::int64_t x) const
+    {
+        return InSecondGroup(x) ? Group + (x - Group) / SecondBeat * SecondBeat
+                                : x / FirstBeat * FirstBeat;
+    }
+    std::int64_t NextBeat(std::int64_t x) const
+    {
+        return BeatStart(x) + (InSecondGroup(x) ? SecondBeat : FirstBeat);
+    }
+    bool IsBeat(std::int64_t x) const { return x == Bar || BeatStart(x) == x; }
+    std::int64_t NextGroupBoundary(std::int64_t x) const
+    {
+        if (TwoGroups)
+            return x < Group ? Group : Bar;
+        return (x / Group + 1) * Group;
+    }
+    bool IsGroupBoundary(std::int64_t x) const
+    {
+        return x == 0 || x == Bar || (TwoGroups ? x == Group : x % Group == 0);
+    }
+};
+
+} // namespace
+
+bool RhythmEntryWellWritten(int row, std::int64_t position, std::int64_t length,
+                            RhythmEntryForm form)
+{
+    if (row < 1 || row > kTimeSignatureRows || length <= 0)
+        return false;
+    const Meter m(row);
+    const std::int64_t s = Mod(position, m.Bar);
+    const std::int64_t e = s + length;
+    if (e > m.Bar)
+        return false;
+    const bool triplet = form == RhythmEntryForm::TripletGroup;
+    if (triplet && m.Compound)
+        return false;
+    if (s % m.Unit + length > m.Unit && s % m.Unit != 0 && e % m.Unit != 0)
+        return false;
+    if (m.NextBeat(s) < e) {
+        if (!m.IsBeat(s))
+            return false;
+        // A compound beat, a rest and a triplet group are shown whole: once one runs past a
+        // beat it fills whole beats.
+        if ((m.Compound || form != RhythmEntryForm::Note) && !m.IsBeat(e))
+            return false;
+    } else if (triplet && (s - m.BeatStart(s)) % length != 0) {
+        return false;
+    }
+    // Where a group gathers several beats (3 + 2, 4 + 3), it is shown whole as well.
+    const bool beatGroups = m.TwoGroups || m.Group > m.FirstBeat;
+    if (beatGroups && m.NextGroupBoundary(s) < e && !(m.IsGroupBoundary(s) && m.IsGroupBoundary(e)))
+        return false;
+    return true;
+}
+
+namespace {
+
 /// What the generator's tests of a candidate read of the time signature in use.
 struct CandidateRules
 {
@@ -147,7 +232,6 @@ struct CandidateRules
     std::int64_t Group = 0;
     std::int64_t BeamGroup = 0;
     std::int64_t Shortest = 0;
-    int SigDenominator = 0;
     int Row = 0;
     int StraightCount = 0;
     /// Note choices drawn from: in compound time only the plain values.
@@ -174,25 +258,18 @@ bool DottedAllowed(const CandidateRules& rules, int k, std::int64_t d, std::int6
            (bar / dd < 4 && bar % dd == 0 && (bar - Mod(p, bar)) % dd == 0);
 }
 
-/// The tests every candidate passes before it is placed at p. alignedTriplet: a triplet group
-/// starts or ends on its beat group (or may start anywhere after many tries).
-bool CandidateFits(const CandidateRules& rules, const Candidate& c, std::int64_t p, bool first,
-                   bool alignedTriplet)
+/// The tests every candidate passes before it is placed at p (a position inside the bar).
+bool CandidateFits(const CandidateRules& rules, const Candidate& c, std::int64_t p, bool first)
 {
     const std::int64_t bar = rules.Bar;
     const std::int64_t d = c.Length;
     const int v = c.Value;
     // An eighth never starts off the sixteenth grid.
     const bool onGrid = !(v == 4 && !first && p % kSixteenthTicks != 0);
-    // The note fits a beat, or starts or ends on one without crossing the bar line. A
-    // compound beat is held to this as well as each of its three units.
-    const auto fits = [&](std::int64_t beat) {
-        if (Mod(p, beat) + d <= beat)
-            return true;
-        return (Mod(p, beat) == 0 || Mod(p + d, beat) == 0) && (p + d - 1) / bar == p / bar &&
-               DenominatorOf(v) <= rules.SigDenominator;
-    };
-    const bool fitsBeat = fits(rules.Unit) && (!rules.Compound || fits(3 * rules.Unit));
+    // Written as a teacher writes it: no note hides a beat.
+    const bool wellWritten = RhythmEntryWellWritten(
+        rules.Row, p, d,
+        c.Kind == kTriplet ? RhythmEntryForm::TripletGroup : RhythmEntryForm::Note);
     // A note that may be beamed stays inside its beam group, so every beam closes where its
     // group ends (in 7/8 between the four and the three).
     const std::int64_t inBar = Mod(p, bar);
@@ -201,14 +278,7 @@ bool CandidateFits(const CandidateRules& rules, const Candidate& c, std::int64_t
     const std::int64_t rem = bar - Mod(p + d, bar);
     const bool fillable = rem == bar || rem % rules.Shortest == 0 ||
                           (rules.Dotted && rem % (rules.Shortest * 3 / 2) == 0);
-    return (c.Kind != kTriplet || alignedTriplet) && onGrid && fitsBeat && inBeamGroup && fillable;
-}
-
-/// Whether a triplet group of length d at p starts or ends on its beat group.
-bool TripletAligned(const CandidateRules& rules, std::int64_t p, std::int64_t d)
-{
-    return Mod(p, rules.Bar) % rules.Group == 0 || Mod(p + d, rules.Bar) % rules.Group == 0 ||
-           rules.Row == 1;
+    return onGrid && wellWritten && inBeamGroup && fillable;
 }
 
 CandidateRules RulesOf(const TRytme& rytme)
@@ -218,7 +288,6 @@ CandidateRules RulesOf(const TRytme& rytme)
     rules.Unit = rytme.UnitTicks;
     rules.Group = rytme.GroupTicks;
     rules.BeamGroup = rytme.BeamGroupTicks();
-    rules.SigDenominator = rytme.CurrentRow().Denominator;
     rules.Row = rytme.CurrentTimeSig;
     rules.StraightCount = rytme.StraightCount;
     // A compound beat divides in three already: triplets are left out, and the bar is filled
@@ -234,6 +303,87 @@ CandidateRules RulesOf(const TRytme& rytme)
     return rules;
 }
 
+/// Every form the generator may draw at p (a position inside the bar): each plain value,
+/// its dotted form where one may stand there, and each triplet group.
+template <typename Visit>
+void ForEachForm(const CandidateRules& rules, const std::vector<RhythmNoteChoice>& choices,
+                 std::int64_t p, Visit visit)
+{
+    for (int k = 1; k <= rules.Choices; ++k) {
+        const RhythmNoteChoice choice = choices[static_cast<std::size_t>(k - 1)];
+        const std::int64_t d = Ticks(choice.Value);
+        if (choice.Triplet != 0) {
+            visit(Candidate{choice.Value, 2 * d, kTriplet});
+            continue;
+        }
+        visit(Candidate{choice.Value, d, kPlain});
+        if (rules.Dotted && choice.Value <= 4 && DottedAllowed(rules, k, d, p))
+            visit(Candidate{choice.Value, d * 3 / 2, kDotted});
+    }
+}
+
+/// Every length the generator places is a whole number of thirty-seconds (a triplet group
+/// counts whole), so the places a bar is filled from lie on that grid.
+constexpr std::int64_t kPlaceGrid = 84;
+
+/// For each place of a bar (index: place / kPlaceGrid, up to the bar's end) whether the bar can
+/// be finished from there with notes that pass every test. The generator only goes where the
+/// bar can be finished, so a bar is never left half made while a way to fill it exists.
+std::vector<char> FinishableFrom(const CandidateRules& rules,
+                                 const std::vector<RhythmNoteChoice>& choices)
+{
+    const std::int64_t places = rules.Bar / kPlaceGrid;
+    std::vector<char> finishable(static_cast<std::size_t>(places + 1), 0);
+    finishable[static_cast<std::size_t>(places)] = 1;
+    for (std::int64_t at = places - 1; at >= 0; --at) {
+        const std::int64_t p = at * kPlaceGrid;
+        char any = 0;
+        ForEachForm(rules, choices, p, [&](const Candidate& c) {
+            if (any == 0 && c.Length % kPlaceGrid == 0 && CandidateFits(rules, c, p, p == 0))
+                any = finishable[static_cast<std::size_t>((p + c.Length) / kPlaceGrid)];
+        });
+        finishable[static_cast<std::size_t>(at)] = any;
+    }
+    return finishable;
+}
+
+/// The rests a rest of `length` ticks at p is written as: itself when it shows every beat,
+/// else split at the beats into the longest rests of the chosen values that do, each piece
+/// ending where a beam may end. Empty when the chosen values cannot write it so.
+std::vector<Candidate> RestPieces(const CandidateRules& rules,
+                                  const std::vector<RhythmNoteChoice>& choices,
+                                  const Candidate& rest, std::int64_t p)
+{
+    if (RhythmEntryWellWritten(rules.Row, p, rest.Length, RhythmEntryForm::Rest))
+        return {rest};
+    std::vector<Candidate> pieces;
+    const std::int64_t end = p + rest.Length;
+    std::int64_t x = p;
+    while (x < end) {
+        std::optional<Candidate> best;
+        for (int k = 1; k <= rules.StraightCount; ++k) {
+            const int v = choices[static_cast<std::size_t>(k - 1)].Value;
+            const std::int64_t d = Ticks(v);
+            for (const Candidate& c : {Candidate{v, d, kPlain}, Candidate{v, d * 3 / 2, kDotted}}) {
+                if (c.Kind == kDotted && (!rules.Dotted || v > 4))
+                    continue;
+                if (x + c.Length > end || (best && best->Length >= c.Length) ||
+                    (v == 4 && x % kSixteenthTicks != 0) ||
+                    !RhythmEntryWellWritten(rules.Row, x, c.Length, RhythmEntryForm::Rest))
+                    continue;
+                best = c;
+            }
+        }
+        if (!best)
+            return {};
+        x += best->Length;
+        if (x < end && Mod(x, rules.Bar) % rules.BeamGroup != 0)
+            return {};
+        pieces.push_back(*best);
+    }
+    return pieces;
+}
+
 } // namespace
 
 bool TRytme::BarsAlwaysFill() const
@@ -241,42 +391,7 @@ bool TRytme::BarsAlwaysFill() const
     const CandidateRules rules = RulesOf(*this);
     if (rules.Choices == 0 || rules.Shortest <= 0)
         return false;
-    // Every place of a bar the generator can reach, whatever it draws (a triplet group may
-    // come anywhere once its aligned places were tried long enough), must let some note fit:
-    // the places of every bar are alike.
-    std::vector<bool> seen(static_cast<std::size_t>(rules.Bar), false);
-    std::vector<std::int64_t> pending{0};
-    seen[0] = true;
-    while (!pending.empty()) {
-        const std::int64_t p = pending.back();
-        pending.pop_back();
-        bool any = false;
-        for (int k = 1; k <= rules.Choices; ++k) {
-            const RhythmNoteChoice choice = NoteChoice[static_cast<std::size_t>(k - 1)];
-            const std::int64_t d = Ticks(choice.Value);
-            std::vector<Candidate> forms;
-            if (choice.Triplet != 0) {
-                forms.push_back({choice.Value, 2 * d, kTriplet});
-            } else {
-                forms.push_back({choice.Value, d, kPlain});
-                if (rules.Dotted && choice.Value <= 4 && DottedAllowed(rules, k, d, p))
-                    forms.push_back({choice.Value, d * 3 / 2, kDotted});
-            }
-            for (const Candidate& c : forms) {
-                if (!CandidateFits(rules, c, p, p == 0, true))
-                    continue;
-                any = true;
-                const std::int64_t next = p + c.Length;
-                if (next < rules.Bar && !seen[static_cast<std::size_t>(next)]) {
-                    seen[static_cast<std::size_t>(next)] = true;
-                    pending.push_back(next);
-                }
-            }
-        }
-        if (!any)
-            return false;
-    }
-    return true;
+    return FinishableFrom(rules, NoteChoice).front() != 0;
 }
 
 bool RhythmBarsAlwaysFill(const RhythmSetup& block, int row)
@@ -308,6 +423,12 @@ void TRytme::Generate()
     const std::int64_t bar = rules.Bar;
     const std::int64_t group = rules.Group;
     const std::int64_t total = Bars * bar;
+    const std::vector<char> finishable = FinishableFrom(rules, NoteChoice);
+    const auto leadsOn = [&](std::int64_t at, std::int64_t d) {
+        const std::int64_t next = Mod(at, bar) + d;
+        return next % kPlaceGrid == 0 &&
+               finishable[static_cast<std::size_t>(next / kPlaceGrid)] != 0;
+    };
 
     while (p < total) {
         // Draw candidates until one fits here; a position nothing fits in ends the rhythm.
@@ -320,11 +441,9 @@ void TRytme::Generate()
             const RhythmNoteChoice choice = NoteChoice[static_cast<std::size_t>(k - 1)];
             v = choice.Value;
             d = Ticks(v);
-            bool alignedTriplet = true;
             if (choice.Triplet != 0) {
                 d = 2 * d;
                 kind = kTriplet;
-                alignedTriplet = TripletAligned(rules, p, d) || tries > kTripletAlignmentTries;
             } else {
                 kind = kPlain;
                 const int r = m_random.Random(3);
@@ -333,7 +452,7 @@ void TRytme::Generate()
                     d = d * 3 / 2;
                 }
             }
-            found = CandidateFits(rules, {v, d, kind}, p, notes.empty(), alignedTriplet);
+            found = CandidateFits(rules, {v, d, kind}, p, notes.empty()) && leadsOn(p, d);
         }
         if (!found) {
             // A rhythm that stops inside a bar can be neither written, played nor judged, so
@@ -343,6 +462,7 @@ void TRytme::Generate()
             break;
         }
 
+        const std::int64_t start = p;
         p += d;
         const bool hasPrevious = !notes.empty();
         const bool previousRest = hasPrevious && notes.back().Rest != 0;
@@ -351,6 +471,14 @@ void TRytme::Generate()
         note.Value = static_cast<std::uint8_t>(v);
         note.Kind = kind;
         note.Rest = Rests != 0 && m_random.Random(8) == 0 && !previousRest ? 1 : 0;
+        // A rest that would hide a beat is split at it; one the chosen values cannot split
+        // stays a note.
+        std::vector<Candidate> restPieces;
+        if (note.Rest != 0 && kind != kTriplet) {
+            restPieces = RestPieces(rules, NoteChoice, {v, d, kind}, start);
+            if (restPieces.empty())
+                note.Rest = 0;
+        }
         note.Tied = Ties != 0 && Mod(p, bar) % group == 0 && note.Rest == 0 && !previousTied &&
                             v >= 2 && m_random.Random(3) == 0
                         ? 1
@@ -372,6 +500,18 @@ void TRytme::Generate()
             member.BarEnd = note.BarEnd;
             member.BeatEnd = 1;
             notes.push_back(member);
+        } else if (note.Rest != 0) {
+            std::int64_t at = start;
+            for (const Candidate& piece : restPieces) {
+                at += piece.Length;
+                RhythmNote rest = note;
+                rest.Value = static_cast<std::uint8_t>(piece.Value);
+                rest.Kind = piece.Kind;
+                rest.Ticks = static_cast<std::uint32_t>(piece.Length);
+                rest.BarEnd = Mod(at, bar) == 0 ? 1 : 0;
+                rest.BeatEnd = IsOnBeat(at) ? 1 : 0;
+                notes.push_back(rest);
+            }
         } else {
             note.Ticks = static_cast<std::uint32_t>(d);
             note.BeatEnd = IsOnBeat(p) ? 1 : 0;

@@ -152,7 +152,8 @@ public:
     /// shown once and list 0 stays empty.
     void Generate();
     /// Whether the generator fills every bar of the time signature in use to its end whatever
-    /// it draws: from every place of a bar it can reach some allowed note fits.
+    /// it draws: some allowed note fits at a bar's start, and the generator only places a note
+    /// where the bar can still be finished.
     bool BarsAlwaysFill() const;
     /// Whether a tick position from the start of the rhythm falls on a beat.
     bool IsOnBeat(std::int64_t position) const;
@@ -273,5 +274,29 @@ protected:
 
 /// Whether a rhythm setup lets the generator fill every bar of time-signature row 1..14.
 bool RhythmBarsAlwaysFill(const RhythmSetup& block, int row);
+
+/// What stands at a place of a rhythm: a note, a rest, or a whole group of three triplet notes.
+enum class RhythmEntryForm : std::uint8_t
+{
+    Note,
+    Rest,
+    TripletGroup,
+};
+
+/// Whether an entry of `length` ticks at `position` (ticks from the start of the rhythm) in
+/// time-signature row 1..14 is written as a percussion teacher writes it, so that a reader sees
+/// every beat:
+/// - it stays inside its bar;
+/// - one that leaves its unit (the time signature's note value) starts or ends on a unit;
+/// - one that holds a beat inside it starts on a beat; in compound time (beat: a dotted
+///   quarter), and for a rest or a triplet group, it also ends on one;
+/// - one that holds the boundary of a beat group inside it (the 3 + 2 of 5/4 and 5/8, the
+///   4 + 3 of 7/8) starts and ends on group boundaries;
+/// - a triplet group never stands in compound time (its beat already divides in three), and
+///   one inside a beat starts a whole number of its own lengths after the beat.
+/// Beats: the unit in 2/2, 3/2, 4/2, 2/4, 3/4, 4/4 and 5/4; a dotted quarter in 3/8, 6/8, 9/8
+/// and 12/8; in 4/8, 5/8 and 7/8 those of the time-signature table (IsOnBeat).
+bool RhythmEntryWellWritten(int row, std::int64_t position, std::int64_t length,
+                            RhythmEntryForm form);
 
 } // namespace pv

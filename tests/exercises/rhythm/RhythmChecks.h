@@ -162,6 +162,28 @@ inline void ExpectWholeBars(const TRytme& engine, const std::vector<RhythmNote>&
     EXPECT_EQ(barEnds, bars);
 }
 
+/// Every entry of the rhythm (a triplet group as a whole) is written as a teacher writes it.
+inline void ExpectWellWritten(const TRytme& engine, int list = 0)
+{
+    const std::vector<RhythmNote>& notes = engine.List(list);
+    std::int64_t p = 0;
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        const RhythmNote& n = notes[k];
+        std::int64_t length = n.Ticks;
+        RhythmEntryForm form = n.Rest != 0 ? RhythmEntryForm::Rest : RhythmEntryForm::Note;
+        if (n.Kind == 2 && k + 2 < notes.size()) {
+            length += notes[k + 1].Ticks + notes[k + 2].Ticks;
+            form = RhythmEntryForm::TripletGroup;
+        }
+        EXPECT_TRUE(RhythmEntryWellWritten(engine.CurrentTimeSig, p, length, form))
+            << "entry " << k + 1 << " at " << p % engine.BarTicks
+            << " of its bar hides a beat: " << Describe(notes);
+        if (form == RhythmEntryForm::TripletGroup)
+            k += 2;
+        p += length;
+    }
+}
+
 /// Every rule a rhythm made by Generate keeps.
 inline void ExpectSoundRhythm(const TRytme& engine)
 {
@@ -248,8 +270,28 @@ inline void ExpectSoundRhythm(const TRytme& engine)
         if (n.Value == kEighth && k > 0) {
             EXPECT_EQ(p % 168, 0) << "an eighth off the sixteenth grid";
         }
-        if (n.Rest != 0 && previous != nullptr) {
-            EXPECT_EQ(previous->Rest, 0) << "two rests in a row";
+        if (n.Rest != 0 && (next == nullptr || next->Rest == 0)) {
+            // Rests in a row are one drawn rest written in pieces, because as one rest it
+            // would hide a beat.
+            std::int64_t runStart = p;
+            std::size_t first = k;
+            while (first > 0 && notes[first - 1].Rest != 0)
+                runStart -= notes[--first].Ticks;
+            if (first < k) {
+                const std::int64_t run = p + n.Ticks - runStart;
+                bool oneValue = false;
+                for (int i = 0; i < engine.StraightCount; ++i) {
+                    const std::int64_t d = DurationOf(engine.NoteChoice[std::size_t(i)].Value);
+                    oneValue = oneValue || run == d ||
+                               (engine.Dotted != 0 &&
+                                engine.NoteChoice[std::size_t(i)].Value <= 4 && run == d * 3 / 2);
+                }
+                EXPECT_TRUE(oneValue)
+                    << "rests in a row that are no chosen value: " << Describe(notes);
+                EXPECT_FALSE(RhythmEntryWellWritten(engine.CurrentTimeSig, runStart, run,
+                                                    RhythmEntryForm::Rest))
+                    << "a rest split that needs no split: " << Describe(notes);
+            }
         }
         if (n.Tied != 0) {
             EXPECT_NE(engine.Ties, 0);
@@ -273,6 +315,7 @@ inline void ExpectSoundRhythm(const TRytme& engine)
         p += n.Ticks;
     }
     EXPECT_EQ(notes.back().Tied, 0);
+    ExpectWellWritten(engine);
     if (notes.size() == 1) {
         EXPECT_EQ(notes.front().Rest, 0);
     }

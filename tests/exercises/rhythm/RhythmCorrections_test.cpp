@@ -182,6 +182,7 @@ TEST(RhythmCorrections, SeededRunsMakeEveryKindOfChangeAndKeepTheBars)
                 ExpectCopyDiffersOnlyAtTheChanges(e.rytme);
                 test::ExpectWholeBars(e.rytme, e.rytme.List(1), e.rytme.Bars);
                 test::ExpectSoundBeams(e.rytme, 1);
+                test::ExpectWellWritten(e.rytme, 1);
                 for (const RhythmCorrection& c : e.rytme.Corrections)
                     kinds.insert(c.Change);
                 if (::testing::Test::HasFailure())
@@ -249,6 +250,11 @@ TEST(RhythmCorrections, ScriptedChangesGiveTheirCopies)
         {"swap", "4 2 4", {1, 2}, "4 4 2 | "},
         // A change kind that is not possible is drawn again.
         {"swap drawn again as a tie", "4 4 2", {0, 2, 2, 0}, "4~ 4 2 | "},
+        // An eighth first would put the quarter over the second beat.
+        {"a swap that would hide a beat drawn again as a tie",
+         "4 8 8 2",
+         {0, 2, 2, 0},
+         "4~ 8 8 2 | "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Loading rhythm setups and generating random rhythms in every time signature.
 #include "RhythmChecks.h"
 #include "exercises/rhythm/TRytme.h"
+#include "support/FakeClock.h"
 #include "support/ScriptedRandom.h"
 
 #include <algorithm>
@@ -412,6 +413,192 @@ TEST(RhythmGenerate, EveryBeamStaysInsideOneBeatGroup)
         }
     }
     EXPECT_GT(beamed, 0);
+}
+
+TEST(RhythmEntryRule, EntriesShowEveryBeatAsATeacherWritesThem)
+{
+    using F = RhythmEntryForm;
+    constexpr F N = F::Note;
+    constexpr F R = F::Rest;
+    constexpr F T = F::TripletGroup;
+    struct Case
+    {
+        const char* name;
+        int row;
+        std::int64_t at, length;
+        F form;
+        bool wellWritten;
+    };
+    const Case cases[] = {
+        // 6/8, 9/8, 12/8: a note past a dotted-quarter beat fills whole beats.
+        {"6/8 quarter first", 6, 0, 672, N, true},
+        {"6/8 half after a quarter hides the second beat", 6, 672, 1344, N, false},
+        {"6/8 ... written eighth tied to dotted quarter", 6, 672, 336, N, true},
+        {"6/8 ... the dotted quarter of that tie", 6, 1008, 1008, N, true},
+        {"6/8 half first ends inside the second beat", 6, 0, 1344, N, false},
+        {"6/8 dotted half fills the bar", 6, 0, 2016, N, true},
+        {"6/8 eighth, quarter inside a beat", 6, 336, 672, N, true},
+        {"9/8 quarter over the second beat", 10, 672, 672, N, false},
+        {"9/8 dotted half from the second beat", 10, 1008, 2016, N, true},
+        {"12/8 half from the second beat", 11, 1008, 1344, N, false},
+        {"12/8 dotted whole", 11, 0, 4032, N, true},
+        {"3/8 eighth, quarter", 5, 336, 672, N, true},
+        // 7/8 as 2 + 2 + 3: the four and the three stay apart.
+        {"7/8 quarter over the split", 9, 1008, 672, N, false},
+        {"7/8 half over the split", 9, 672, 1344, N, false},
+        {"7/8 half as the first group", 9, 0, 1344, N, true},
+        {"7/8 dotted quarter as the second group", 9, 1344, 1008, N, true},
+        {"7/8 quarter at the end", 9, 1680, 672, N, true},
+        {"7/8 dotted half over the split", 9, 0, 2016, N, false},
+        // 5/4 as 3 + 2 and 5/8 as 3 + 2.
+        {"5/4 whole over the split", 12, 0, 2688, N, false},
+        {"5/4 dotted half as the first group", 12, 0, 2016, N, true},
+        {"5/4 half over the split", 12, 1344, 1344, N, false},
+        {"5/4 half as the second group", 12, 2016, 1344, N, true},
+        {"5/8 quarter over the split", 14, 672, 672, N, false},
+        {"5/8 dotted quarter", 14, 0, 1008, N, true},
+        // Simple time: a note past a beat starts on one.
+        {"3/4 dotted quarter from the beat", 3, 0, 1008, N, true},
+        {"3/4 dotted quarter after an eighth", 3, 336, 1008, N, false},
+        {"4/4 half on the second beat", 4, 672, 1344, N, true},
+        {"4/4 quarter after an eighth", 4, 336, 672, N, false},
+        {"4/4 half over the bar line", 4, 2016, 1344, N, false},
+        {"4/4 half on the second beat of bar 2", 4, 2688 + 672, 1344, N, true},
+        {"2/2 quarter over the second half", 1, 1008, 672, N, false},
+        {"2/2 eighth, quarter inside a half", 1, 336, 672, N, true},
+        {"2/4 sixteenth, dotted eighth", 2, 168, 504, N, true},
+        // Rests show the beats they hold.
+        {"3/4 dotted-quarter rest after an eighth", 3, 336, 1008, R, false},
+        {"3/4 ... split: eighth rest", 3, 336, 336, R, true},
+        {"3/4 ... split: quarter rest", 3, 672, 672, R, true},
+        {"4/4 dotted-quarter rest on the beat", 4, 0, 1008, R, false},
+        {"4/4 half rest on the second beat", 4, 672, 1344, R, true},
+        {"4/4 whole rest", 4, 0, 2688, R, true},
+        {"6/8 dotted-half rest", 6, 0, 2016, R, true},
+        // Triplets start where a teacher starts them; none in compound time.
+        {"2/2 eighth triplets on the beat", 1, 0, 672, T, true},
+        {"2/2 eighth triplets on the second quarter", 1, 672, 672, T, true},
+        {"2/2 eighth triplets after an eighth", 1, 336, 672, T, false},
+        {"2/2 quarter triplets on the second beat", 1, 1344, 1344, T, true},
+        {"2/2 quarter triplets from the second quarter", 1, 672, 1344, T, false},
+        {"2/2 half triplets fill the bar", 1, 0, 2688, T, true},
+        {"4/4 eighth triplets on the second beat", 4, 672, 672, T, true},
+        {"4/4 eighth triplets after an eighth", 4, 336, 672, T, false},
+        {"4/4 sixteenth triplets on the off-beat eighth", 4, 336, 336, T, true},
+        {"4/4 sixteenth triplets after a sixteenth", 4, 168, 336, T, false},
+        {"4/4 quarter triplets from the second beat", 4, 672, 1344, T, true},
+        {"6/8 eighth triplets", 6, 0, 672, T, false},
+        // Nothing else is written.
+        {"no length", 4, 0, 0, N, false},
+        {"no such row", 15, 0, 672, N, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RhythmEntryWellWritten(c.row, c.at, c.length, c.form), c.wellWritten) << c.name;
+    }
+}
+
+TEST(RhythmGenerate, EveryNoteAndRestShowsItsBeatsInEveryTimeSignature)
+{
+    // Every time signature the options page offers, with setups that draw notes longer than a
+    // beat, dots, ties, rests and triplets: every entry of every rhythm is well written (the
+    // sound-rhythm checks assert it entry by entry), and each kind of hidden beat was a real
+    // risk that the generator kept away from.
+    const std::vector<SetupOptions> setups = {
+        {.rows = {},
+         .values = {kWhole, kHalf, kQuarter, kEighth, kSixteenth},
+         .triplets = {kHalf, kQuarter, kEighth, kSixteenth},
+         .rests = true,
+         .ties = true,
+         .dotted = true,
+         .bars = 6},
+        {.rows = {}, .values = {kHalf, kQuarter, kEighth}, .rests = true, .dotted = true},
+        {.rows = {},
+         .values = {kQuarter, kEighth},
+         .triplets = {kEighth},
+         .rests = true,
+         .ties = true,
+         .bars = 4},
+        {.rows = {}, .values = {kHalf, kQuarter, kEighth, kSixteenth}, .rests = true, .bars = 4},
+    };
+    int splitRests = 0, tiesOverABeat = 0, pastABeat = 0, triplets = 0;
+    for (int row = 1; row <= kTimeSignatureRows; ++row) {
+        for (std::size_t si = 0; si < setups.size(); ++si) {
+            for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+                SCOPED_TRACE("row " + std::to_string(row) + " setup " + std::to_string(si) +
+                             " seed " + std::to_string(seed));
+                Seeded e(seed);
+                RhythmSetup s = MakeSetup(setups[si]);
+                s.TimeSignatures[static_cast<std::size_t>(row - 1)] = 1;
+                e.rytme.Setup(s);
+                e.rytme.Generate();
+                ASSERT_EQ(e.Messages(), 0);
+                test::ExpectSoundRhythm(e.rytme);
+                test::ExpectSoundBeams(e.rytme, 0);
+                if (::testing::Test::HasFailure())
+                    return;
+                const std::vector<RhythmNote>& notes = e.rytme.List(0);
+                std::int64_t p = 0;
+                for (std::size_t k = 0; k < notes.size(); ++k) {
+                    const RhythmNote& n = notes[k];
+                    const std::int64_t end = p + n.Ticks;
+                    splitRests += k > 0 && n.Rest != 0 && notes[k - 1].Rest != 0 ? 1 : 0;
+                    tiesOverABeat += n.Tied != 0 && e.rytme.IsOnBeat(end) ? 1 : 0;
+                    triplets += n.Kind == 2 ? 1 : 0;
+                    for (std::int64_t q = p + 1; q < end; ++q)
+                        if (e.rytme.IsOnBeat(q)) {
+                            ++pastABeat;
+                            break;
+                        }
+                    p = end;
+                }
+            }
+        }
+    }
+    EXPECT_GT(splitRests, 0);
+    EXPECT_GT(tiesOverABeat, 0);
+    EXPECT_GT(pastABeat, 0);
+    EXPECT_GT(triplets, 0);
+}
+
+TEST(RhythmGenerate, GeneratedRhythmsScorePerfectWhenTappedAsTheySound)
+{
+    // Split rests and tied notes change what is written, never what sounds: tapping each note
+    // that starts a sound, at its time, is judged perfect.
+    for (int row = 1; row <= kTimeSignatureRows; ++row) {
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE("row " + std::to_string(row) + " seed " + std::to_string(seed));
+            Seeded e(seed);
+            test::FakeClock clock;
+            e.rytme.AttachPlayback(nullptr, clock);
+            e.strings.StrRhythmVerdict1 = QStringLiteral("perfect");
+            RhythmSetup s = MakeSetup({.rows = {row},
+                                       .values = {kHalf, kQuarter, kEighth},
+                                       .triplets = {kEighth},
+                                       .rests = true,
+                                       .ties = true,
+                                       .dotted = true,
+                                       .bars = 3});
+            e.rytme.Setup(s);
+            e.rytme.Generate();
+            ASSERT_EQ(e.Messages(), 0);
+            const std::vector<RhythmNote>& notes = e.rytme.List(0);
+            // At tempo 90 a tick lasts a millisecond.
+            const std::int64_t shift = e.rytme.FirstBarRest != 0 ? e.rytme.BarTicks : 0;
+            constexpr std::uint64_t kStart = 1'000'000;
+            clock.SetMs(kStart + static_cast<std::uint64_t>(shift));
+            e.rytme.RecordTap(true);
+            std::int64_t p = 0;
+            for (std::size_t k = 0; k < notes.size(); ++k) {
+                if (notes[k].Rest == 0 && (k == 0 || notes[k - 1].Tied == 0)) {
+                    clock.SetMs(kStart + static_cast<std::uint64_t>(p));
+                    e.rytme.RecordTap(false);
+                }
+                p += notes[k].Ticks;
+            }
+            QString text;
+            EXPECT_EQ(e.rytme.Evaluate(80, text), 100) << test::Describe(notes);
+        }
+    }
 }
 
 TEST(RhythmGenerate, TheTimeSignatureIsDrawnAmongTheChosenRows)

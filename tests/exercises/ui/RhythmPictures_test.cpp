@@ -242,5 +242,42 @@ TEST_F(RhythmPictures, GeneratedRhythmsInEveryTimeSignature)
     }
 }
 
+TEST_F(RhythmPictures, GeneratedRestsSplitAtTheBeatAndNotesTiedOverIt)
+{
+    // Generated rhythms that hold a note tied over a beat, and in 3/4 a rest written in two
+    // pieces (a dotted-quarter rest from the beat): each piece and each tied note shows the
+    // beat it meets. In 6/8 a rest never needs splitting: a note there already fills whole
+    // beats once it runs past one.
+    for (int row : {3, 6}) {
+        SCOPED_TRACE(row);
+        RhythmSetup setup;
+        setup.TimeSignatures[static_cast<std::size_t>(row - 1)] = 1;
+        setup.NoteValues[1] = setup.NoteValues[2] = setup.NoteValues[3] = 1; // half to eighth
+        setup.Rests = setup.Ties = setup.Dotted = 1;
+        setup.Bars = 4;
+        setup.Tempo = 90;
+        setup.Corrections = 1;
+        rytme.Setup(setup);
+        bool found = false;
+        for (int attempt = 0; attempt < 2000 && !found; ++attempt) {
+            rytme.Generate();
+            const std::vector<RhythmNote>& notes = rytme.List(0);
+            bool restsInARow = false;
+            bool tieOverABeat = false;
+            std::int64_t p = 0;
+            for (std::size_t k = 0; k < notes.size(); ++k) {
+                p += notes[k].Ticks;
+                restsInARow = restsInARow || (k > 0 && notes[k].Rest && notes[k - 1].Rest);
+                tieOverABeat =
+                    tieOverABeat || (notes[k].Tied && p % rytme.BarTicks != 0 && rytme.IsOnBeat(p));
+            }
+            found = (restsInARow || row == 6) && tieOverABeat;
+        }
+        ASSERT_TRUE(found);
+        const std::string name = "rhythm_generated_split_rests_ties_row_" + std::to_string(row);
+        Paint(name.c_str(), 560, 2);
+    }
+}
+
 } // namespace
 } // namespace pv
