@@ -19,6 +19,8 @@ class AppState;
 class CommandRegistry;
 class ExerciseClock;
 class ExerciseWindowSet;
+class IAnswerSound;
+class IExerciseHost;
 class IMainWindowUi;
 class IProgramSettingsUi;
 class IPrompts;
@@ -59,6 +61,10 @@ public:
     virtual void SetExportImportDialog(TExportImport* dialog) = 0;
     /// The setup page of a setup block, shown in the work area.
     virtual void SetSetupPage(SetupBlockType page, QWidget* window) = 0;
+    /// What the exercise windows ask of the main window.
+    virtual IExerciseHost& ExerciseHost() = 0;
+    /// The exercise window of kind, shown in the work area.
+    virtual void SetExerciseWindow(ExerciseKind kind, QWidget* window) = 0;
     /// The text of statistics period entry index, without its accelerator mark.
     virtual QString StatisticsPeriodText(int index) const = 0;
 };
@@ -98,6 +104,7 @@ struct ShellServices
     // The ports.
     ExerciseWindowSet& Exercises;
     TMidiOut& MidiOut;
+    IAnswerSound& AnswerSound;
     /// MIDI input lent to a dialog and given back.
     MidiInLending& MidiLending;
     /// The accidental keys held on the keyboard, for the staves.

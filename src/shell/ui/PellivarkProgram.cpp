@@ -28,6 +28,7 @@
 #include "shell/main/MainCommands.h"
 #include "shell/main/MidiInRouting.h"
 #include "shell/main/PellivarkMainModel.h"
+#include "shell/main/feature/ExerciseWindowsFeature.h"
 #include "shell/main/ui/ExerciseMidiInTargets.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
 #include "shell/menu/MainMenuCommands.h"
@@ -40,7 +41,7 @@
 #include "shell/settings/SettingsProjections.h"
 #include "shell/settings/feature/SettingsFeatures.h"
 #include "shell/setup/feature/SetupPagesFeature.h"
-#include "shell/startmenu/StartMenuIntro.h"
+#include "shell/startmenu/feature/StartMenuFeature.h"
 #include "shell/startmenu/ui/TMenuDialog.h"
 #include "shell/startmenu/ui/TVelkommen.h"
 #include "shell/tutor/TTutorDefine.h"
@@ -62,48 +63,10 @@ namespace pv {
 
 namespace {
 
-/// The object name of the exercise window of kind.
-QString FormName(ExerciseKind kind)
-{
-    return UiName(KindUi(kind).FormName);
-}
-
 /// How often the microphone reports the note being sung.
 constexpr int kMicReadingMs = 20;
 
-std::size_t Slot(ExerciseKind kind)
-{
-    return static_cast<std::size_t>(KindNumber(kind) - 1);
-}
-
 } // namespace
-
-/// The start menu window as the main window's decisions see it.
-class PellivarkProgram::StartMenuAdapter final : public IStartMenu
-{
-public:
-    explicit StartMenuAdapter(TMenuDialog& menu) : m_menu(menu) {}
-    void Start() override { m_menu.Start(); }
-    void StopIntro() override { m_menu.StopIntro(); }
-    std::optional<QString> WelcomeLine() const override
-    {
-        const QStringList& lines = m_menu.Model().Descriptions;
-        if (lines.isEmpty())
-            return std::nullopt;
-        return lines.front();
-    }
-    void SetWelcomeLine(const QString& line) override
-    {
-        QStringList& lines = m_menu.Model().Descriptions;
-        if (lines.isEmpty())
-            return;
-        lines.front() = line;
-        m_menu.update();
-    }
-
-private:
-    TMenuDialog& m_menu;
-};
 
 /// The MIDI input as the settings choose its device.
 class PellivarkProgram::MidiInSelection final : public IMidiInputSelection
@@ -197,8 +160,7 @@ PellivarkProgram::~PellivarkProgram()
     m_results.reset();
     m_clock.reset();
     m_window.reset();
-    m_startMenuService.reset();
-    m_intro.reset();
+    m_startMenu.reset();
     m_introPlayer.reset();
     if (m_answerSound)
         m_waveOut.RemoveTarget(*m_answerSound);
@@ -248,10 +210,10 @@ void PellivarkProgram::MakeMainWindow()
 
 void PellivarkProgram::MakeServices()
 {
-    m_services = std::make_unique<ShellServices>(
-        ShellServices{m_app, m_items, m_data, m_strings, m_prompts, m_modalGuard, m_runDialog,
-                      m_commands, m_targets, *m_clock, *m_results, *m_tutorDefine, *m_exercises,
-                      m_midiOut, m_midiLending, *m_heldKeys, *m_window, m_modelLater});
+    m_services = std::make_unique<ShellServices>(ShellServices{
+        m_app, m_items, m_data, m_strings, m_prompts, m_modalGuard, m_runDialog, m_commands,
+        m_targets, *m_clock, *m_results, *m_tutorDefine, *m_exercises, m_midiOut, *m_answerSound,
+        m_midiLending, *m_heldKeys, *m_window, m_modelLater});
 }
 
 void PellivarkProgram::MakeStandardForms()
@@ -267,67 +229,9 @@ void PellivarkProgram::MakeStandardForms()
             Result<FluidSynthOutput*, MidiOutError> synth = m_systemDevices.BuiltInSynth();
             return synth && synth.Value()->HasAudio() ? synth.Value() : nullptr;
         });
-        m_intro = std::make_unique<StartMenuIntro>(m_midiOut, *m_introPlayer, m_app.ProgramSettings,
-                                                   m_data.folders.ProgramFolder +
-                                                       QStringLiteral("Media/"));
-        TMenuDialog::Context menuContext;
-        menuContext.KindClicked = [this](int tag) {
-            if (m_model)
-                m_model->Speed1Click(tag);
-        };
-        menuContext.KindCaption = [this](ExerciseKind kind) {
-            return m_window->Text(kExerciseMenuItems[static_cast<std::size_t>(KindNumber(kind))]);
-        };
-        menuContext.KindDescription = [this](ExerciseKind kind) {
-            return IsKnownKind(kind) ? m_descriptions[Slot(kind)] : QString();
-        };
-        menuContext.Intro = m_intro.get();
-        menuContext.WebLinkClicked = [this] {
-            if (m_features)
-                m_features->OpenWebSite();
-        };
-        menuContext.Arguments = QCoreApplication::arguments().mid(1);
-        m_startMenu = new TMenuDialog(std::move(menuContext));
-        m_startMenu->setObjectName(QStringLiteral("StartMenuForm"));
-        m_startMenuService = std::make_unique<StartMenuAdapter>(*m_startMenu);
-        window.SetStartMenu(m_startMenu);
-        for (ExerciseKind kind : kExerciseKinds) {
-            const std::optional<IdentificationMode> mode = ModeOfKind(kind);
-            if (!mode)
-                continue;
-            auto* exercise = new TAkkord(*mode, m_app.Sessions.Of(kind), &window, m_strings);
-            exercise->setObjectName(FormName(kind));
-            exercise->SetMidiOut(m_midiOut);
-            exercise->SetPrompts(m_prompts);
-            exercise->SetKeyState(*m_heldKeys);
-            exercise->SetNoteSpacing(m_app.Spacing);
-            exercise->SetPlaybackSettingsSource(
-                [this] { return ChordPlaybackOf(m_app.ProgramSettings); });
-            exercise->SetAnswerSound(m_answerSound.get());
-            QObject::connect(exercise, &TAkkord::PianoVoiceStepped, exercise,
-                             [this](PianoVoice voice) {
-                                 m_settingsMenu->KeepPianoVoice(voice.Program, voice.Velocity);
-                             });
-            window.SetExerciseWindow(kind, exercise);
-            m_exercises->SetWindow(kind, exercise);
-        }
-        constexpr ExerciseKind kComparison = ExerciseKind::IntervalComparison;
-        auto* comparison = new TIntervalSam(m_app.Sessions.Of(kComparison), &window, m_strings);
-        comparison->setObjectName(FormName(kComparison));
-        comparison->SetMidiOut(m_midiOut);
-        comparison->SetAnswerSound(m_answerSound.get());
-        window.SetExerciseWindow(kComparison, comparison);
-        m_exercises->SetWindow(kComparison, comparison);
-        // The rhythm windows (kinds 4, 5 and 6) go through AddRhythmWindow.
-        AddRhythmWindow(ExerciseKind::RhythmImitation,
-                        new TRytmeImit(m_app.Sessions.Of(ExerciseKind::RhythmImitation), &window,
-                                       m_strings, m_prompts));
-        AddRhythmWindow(ExerciseKind::RhythmReading,
-                        new TRytmeLaes(m_app.Sessions.Of(ExerciseKind::RhythmReading), &window,
-                                       m_strings, m_prompts));
-        AddRhythmWindow(ExerciseKind::RhythmErrorDetection,
-                        new TRytmeKorr(m_app.Sessions.Of(ExerciseKind::RhythmErrorDetection),
-                                       &window, m_strings, m_prompts));
+        m_startMenu = std::make_unique<StartMenuFeature>(*m_services, *m_introPlayer);
+        window.SetStartMenu(&m_startMenu->Window());
+        m_exerciseWindows = std::make_unique<ExerciseWindowsFeature>(*m_services, *m_settingsMenu);
         m_setupPages = std::make_unique<SetupPagesFeature>(*m_services);
     } catch (const std::exception&) {
         m_prompts.ShowError(QStringLiteral("error initializing Standard forms"),
@@ -335,13 +239,17 @@ void PellivarkProgram::MakeStandardForms()
     }
 
     m_features = std::make_unique<SettingsFeatures>(
-        *m_services, SettingsFeatureContext{
-                         m_midiIn, m_waveOut, m_sequencer, m_answerSound.get(), *m_micInput,
-                         m_midiRouter->ControlNotes(),
-                         [this]() -> LanguageContext& { return Language(); }, &m_startMenu->Model(),
-                         *m_startMenuService, *this, [this] { MirrorSettingsIntoWindow(); },
-                         [this](bool asDefaults) { StoreProgramSettings(asDefaults); },
-                         m_options.OfferConfigWizard, m_options.Links});
+        *m_services,
+        SettingsFeatureContext{m_midiIn, m_waveOut, m_sequencer, m_answerSound.get(), *m_micInput,
+                               m_midiRouter->ControlNotes(),
+                               [this]() -> LanguageContext& { return Language(); },
+                               &m_startMenu->Window().Model(), m_startMenu->Service(), *this,
+                               [this] { MirrorSettingsIntoWindow(); },
+                               [this](bool asDefaults) { StoreProgramSettings(asDefaults); },
+                               m_options.OfferConfigWizard, m_options.Links});
+
+    if (m_startMenu)
+        m_startMenu->SetWebLink([this] { m_features->OpenWebSite(); });
 
     m_applier = std::make_unique<ProgramSettingsApplier>(ProgramSettingsContext{
         m_data,
@@ -373,7 +281,7 @@ void PellivarkProgram::MakeStandardForms()
         *m_window,
         *m_exercises,
         m_app.Sessions,
-        *m_startMenuService,
+        m_startMenu->Service(),
         m_tutor->Run(),
         *this,
         *this,
@@ -562,9 +470,14 @@ void PellivarkProgram::ShowAbout()
     m_about->raise();
 }
 
+TMenuDialog& PellivarkProgram::StartMenu()
+{
+    return m_startMenu->Window();
+}
+
 IStartMenu& PellivarkProgram::StartMenuService()
 {
-    return *m_startMenuService;
+    return m_startMenu->Service();
 }
 
 LanguageContext& PellivarkProgram::Language()
@@ -575,7 +488,7 @@ LanguageContext& PellivarkProgram::Language()
             m_items,
             m_targets,
             m_prompts,
-            &m_startMenu->Model(),
+            &m_startMenu->Window().Model(),
             [this] { return m_model != nullptr && m_model->SettingsDialogOpen; },
             [this] { return m_features != nullptr && m_features->WizardPending(); },
         });
@@ -601,66 +514,11 @@ void PellivarkProgram::RegisterTexts()
     m_window->RegisterTextTargets(TextSink());
     m_resultsFeature->RegisterTexts();
     m_tutor->RegisterChooserTexts();
-    RegisterWidgetTexts(m_startMenu->objectName(), *m_startMenu, TextSink());
+    m_startMenu->RegisterTexts();
     if (m_setupPages)
         m_setupPages->RegisterTexts();
-    for (ExerciseKind kind : kExerciseKinds) {
-        m_targets.Register(
-            FormName(kind) + QStringLiteral(".ExerciseDescription"),
-            [this, kind](const QString& text) { m_descriptions[Slot(kind)] = text; });
-        TExerciseBaseClass* exercise = m_exercises->Window(kind);
-        if (exercise == nullptr)
-            continue;
-        QPointer<TExerciseBaseClass> target(exercise);
-        m_targets.RegisterList(
-            exercise->objectName() + QStringLiteral(".Captions"),
-            static_cast<int>(ControlStripModel::kButtonCount),
-            [target](int index, const QString& text) {
-                if (!target || index < 0 || index >= ControlStripModel::kButtonCount)
-                    return;
-                target->ControlButtons->Model().Captions[static_cast<std::size_t>(index)] = text;
-                target->ControlButtons->update();
-            });
-        // The prompt a new question puts in the result line.
-        if (TAkkord* identification = m_exercises->Identification(kind)) {
-            QPointer<TAkkord> prompted(identification);
-            m_targets.Register(FormName(kind) + QStringLiteral(".QuestionTitle"),
-                               [prompted](const QString& text) {
-                                   if (prompted)
-                                       prompted->Model().QuestionTitle = text;
-                               });
-            // Every identification window is the same form: each takes the tools' hints.
-            const QString hintForm = FormName(ExerciseKind::ChordIdentification);
-            const std::pair<const char*, std::vector<QToolButton*>> hints[] = {
-                {"SpeedButton3",
-                 {identification->SpeedButton3, identification->SpeedButton2,
-                  identification->SpeedButton4}},
-                {"SpeedButton6", {identification->SpeedButton6}},
-                {"SpeedButton5", {identification->PlayStyleButtons[0]}},
-                {"SpeedButton7", {identification->PlayStyleButtons[1]}},
-                {"SpeedButton8", {identification->PlayStyleButtons[2]}},
-            };
-            for (const auto& hint : hints) {
-                // A lambda cannot capture a structured binding in every compiler we build with.
-                const std::vector<QToolButton*>& buttons = hint.second;
-                m_targets.Register(hintForm + QLatin1Char('.') + QLatin1String(hint.first) +
-                                       QStringLiteral("#hint"),
-                                   [prompted, buttons](const QString& text) {
-                                       if (!prompted)
-                                           return;
-                                       for (QToolButton* button : buttons)
-                                           button->setToolTip(text);
-                                   });
-            }
-            if (kind == ExerciseKind::ChordProgressions) {
-                m_targets.Register(FormName(kind) + QStringLiteral(".Label1"),
-                                   [prompted](const QString& text) {
-                                       if (prompted)
-                                           prompted->SetAlterationCaption(text);
-                                   });
-            }
-        }
-    }
+    if (m_exerciseWindows)
+        m_exerciseWindows->RegisterTexts();
 }
 
 void PellivarkProgram::RegisterCommands()
@@ -770,8 +628,8 @@ void PellivarkProgram::StopAllSound()
             exercise->StopPlaying();
     }
     m_midiOut.StopQueue();
-    if (m_startMenu != nullptr)
-        m_startMenu->StopIntro();
+    if (m_startMenu)
+        m_startMenu->Service().StopIntro();
     if (m_answerSound)
         m_answerSound->Stop();
 }
@@ -854,16 +712,6 @@ QObject* PellivarkProgram::Receiver(NotifyReceiver receiver, int exerciseKind) c
 MidiVoiceSettings PellivarkProgram::MidiVoices() const
 {
     return MidiVoicesOf(m_app.ProgramSettings);
-}
-
-void PellivarkProgram::AddRhythmWindow(ExerciseKind kind, TRhythmWindow* window)
-{
-    window->setObjectName(FormName(kind));
-    window->SetPlayback(&m_midiOut, SteadyClock::Instance());
-    window->SetAnswerSound(m_answerSound.get());
-    m_window->SetExerciseWindow(kind, window);
-    m_exercises->SetWindow(kind, window);
-    window->RegisterTexts(TextSink());
 }
 
 } // namespace pv

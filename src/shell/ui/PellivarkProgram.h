@@ -73,6 +73,8 @@ class TMenuDialog;
 class TPellivarkMain;
 class ResultsCommands;
 class ResultsFeature;
+class StartMenuFeature;
+class ExerciseWindowsFeature;
 class TutorFeature;
 class SetupPagesFeature;
 class ReportsCommand;
@@ -143,7 +145,7 @@ public:
     /// The item tables in force (`ExerciseItems`), the user's own items among them.
     ItemTables& Items() { return m_items; }
     ExerciseWindowSet& Exercises() { return *m_exercises; }
-    TMenuDialog& StartMenu() { return *m_startMenu; }
+    TMenuDialog& StartMenu();
     /// The setup chooser (`LevelsForm`); null when it could not be made.
     TLevels* SetupChooser();
     /// The start menu as the main window's decisions see it.
@@ -211,7 +213,6 @@ public:
 
 private:
     class MidiInSelection;
-    class StartMenuAdapter;
 
     void MakeMainWindow();
     void MakeStandardForms();
@@ -232,9 +233,6 @@ private:
     void ShowAbout();
     /// The current exercise's playback, the sequencer, the intro and the answer sound.
     void StopAllSound();
-    /// Makes window the exercise window of the rhythm kind, playing through the program's
-    /// output.
-    void AddRhythmWindow(ExerciseKind kind, TRhythmWindow* window);
     void MirrorSettingsIntoWindow();
     void RegisterTexts();
     /// Where windows announce their language texts.
@@ -293,12 +291,9 @@ private:
     std::unique_ptr<TPellivarkMain> m_window;
     std::unique_ptr<ExerciseWindowSet> m_exercises;
     std::unique_ptr<FluidMidiFilePlayer> m_introPlayer;
-    std::unique_ptr<StartMenuIntro> m_intro;
-    TMenuDialog* m_startMenu = nullptr;
+    std::unique_ptr<StartMenuFeature> m_startMenu;
+    std::unique_ptr<ExerciseWindowsFeature> m_exerciseWindows;
     std::unique_ptr<SetupPagesFeature> m_setupPages;
-    std::unique_ptr<StartMenuAdapter> m_startMenuService;
-    /// The exercise descriptions the start menu shows, by kind (language texts).
-    std::array<QString, 10> m_descriptions{};
     std::unique_ptr<ExerciseClock> m_clock;
     std::unique_ptr<ResultBookkeeping> m_results;
     std::unique_ptr<ProgramSettingsApplier> m_applier;

@@ -14,8 +14,8 @@
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
-#include "shell/transfer/ui/TExportImport.h"
 #include "shell/toolwindows/ui/ToolWindows.h"
+#include "shell/transfer/ui/TExportImport.h"
 
 #include <array>
 #include <functional>
@@ -147,12 +147,13 @@ public:
     // The windows of the views, made by the program and kept inside the work area.
     void SetStartMenu(QWidget* startMenu);
     /// The exercise window of kind (a TExerciseBaseClass when the exercise exists).
-    void SetExerciseWindow(ExerciseKind kind, QWidget* window);
+    void SetExerciseWindow(ExerciseKind kind, QWidget* window) override;
     QWidget* ExerciseWindow(ExerciseKind kind) const;
     // IShellWindow
     QWidget& Widget() override { return *this; }
     IMainWindowUi& Controls() override { return *this; }
     IProgramSettingsUi& SettingsUi() override { return *this; }
+    IExerciseHost& ExerciseHost() override { return *this; }
     void SetResultsWindow(TUserResult* window) override;
     /// The export and import dialog, whose user choice the rights enable.
     void SetExportImportDialog(TExportImport* dialog) override { m_exportImport = dialog; }
