@@ -23,7 +23,7 @@
 #include "music/ui/KeyStateTracker.h"
 #include "music/ui/QtPrompts.h"
 #include "music/ui/TRangeBox.h"
-#include "shell/answerinput/AnswerInputCommands.h"
+#include "shell/answerinput/feature/AnswerInputFeature.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainCommands.h"
 #include "shell/main/MidiInRouting.h"
@@ -149,9 +149,7 @@ PellivarkProgram::~PellivarkProgram()
     if (m_answerSound)
         m_answerSound->Stop();
     // The microphone goes before the windows it reports to.
-    if (m_microphone)
-        m_microphone->Close();
-    m_microphone.reset();
+    m_answerInput.reset();
     m_features.reset();
     m_modelLater.Set(nullptr);
     m_model.reset();
@@ -328,12 +326,16 @@ void PellivarkProgram::WireWindow()
     handlers.MetroClick = [this] { m_metronome->MetroClick(false); };
     handlers.SpeedButton12Click = [this] { m_metronome->SpeedButton12Click(false); };
     handlers.TrackBar1Change = [this](int position) { m_metronome->TrackBar1Change(position); };
-    WireMicrophone(handlers);
-    MakeAnswerInput(handlers);
-    m_tutor->Wire();
-    handlers.ShowTutorProgress = [this] { m_tutor->Run().ShowTutorProgress(); };
-    handlers.TutorTakesAnswer = [this] { return m_tutor->TutorTakesAnswer(); };
-    handlers.Panel2Click = [this] { m_tutor->Run().Panel2Click(); };
+    m_answerInput = std::make_unique<AnswerInputFeature>(
+        *m_services,
+        AnswerInputDevices{*m_micInput, *m_micEngine, m_model->MicrophoneOpen, *this, m_midiIn,
+                           *m_settingsMenu, m_setupPages ? &m_setupPages->Pages() : nullptr});
+    m_answerInput->Wire(handlers);
+    m_tutor->Wire(handlers);
+    m_resultsFeature->Wire(handlers);
+    m_features->Wire(handlers);
+    if (m_setupPages)
+        m_setupPages->Wire(handlers);
     handlers.ViewTag = [this](int tag) {
         m_model->Speed1Click(tag);
         m_commands.Refresh();
@@ -369,88 +371,17 @@ void PellivarkProgram::WireWindow()
         if (m_options.HideSplash)
             m_options.HideSplash();
     };
-    handlers.SetupChooser = [this] {
-        if (m_setupPages)
-            m_setupPages->ShowSetupChooser();
-    };
-    handlers.ShowTip = [this](int n) { return m_features->ShowTip(n); };
-    handlers.ApplyShownControls = [this](std::uint32_t mask) {
-        m_features->ApplyShownControls(mask);
-    };
-    handlers.Label7Hint = [this] { return m_resultsFeature->ClockHint(); };
     handlers.ToolWindowFlag = [this](int n, bool on) { m_settingsMenu->SetToolWindowFlag(n, on); };
     handlers.NoteIdentification = [this](int mode) {
         m_settingsMenu->ChooseNoteIdentification(mode);
     };
     handlers.NoteIdentificationMode = [this] { return m_settingsMenu->NoteIdentificationMode(); };
-    handlers.StatisticsPeriod = [this](int index) {
-        m_resultsFeature->ChooseStatisticsPeriod(index);
-    };
     window.SetHandlers(std::move(handlers));
 }
 
-void PellivarkProgram::WireMicrophone(MainWindowHandlers& handlers)
+AnswerInputCommands& PellivarkProgram::AnswerInput()
 {
-    m_microphone = std::make_unique<MicrophoneControls>(MicrophoneContext{
-        *m_window,
-        m_app.ProgramSettings,
-        m_app.MainWindow,
-        *m_micInput,
-        *m_micEngine,
-        m_model->MicrophoneOpen,
-        m_window.get(),
-        [this](ExerciseKind kind, int pitch) {
-            if (TAkkord* window = m_exercises->Identification(kind))
-                window->MicPitchInput(pitch);
-        },
-        [this](ExerciseKind kind) {
-            if (TAkkord* window = m_exercises->Identification(kind))
-                window->MicReleaseNote();
-        },
-        [this](ExerciseKind kind, std::uint32_t ms) {
-            if (TRhythmWindow* rhythm = m_exercises->Rhythm(kind))
-                rhythm->MicTap(ms);
-        },
-        &m_modalGuard,
-    });
-    handlers.WaveInPitch = [this](std::uint8_t wparam) { m_microphone->WaveInPitch(wparam); };
-    handlers.WaveInOnset = [this](std::uint32_t wparam, std::uint32_t lparam) {
-        m_microphone->WaveInOnset(wparam, lparam);
-    };
-    handlers.WaveInStop = [this] { m_microphone->WaveInStop(); };
-    m_exercises->SetEntered([this](ExerciseKind kind) { m_microphone->ExerciseEntered(kind); });
-}
-
-void PellivarkProgram::MakeAnswerInput(MainWindowHandlers& handlers)
-{
-    m_answerInput = std::make_unique<AnswerInputCommands>(AnswerInputServices{
-        m_app.ProgramSettings,
-        m_app.MainWindow,
-        [this](ExerciseKind kind) { return m_app.Sessions.Of(kind).AnswerInputLock; },
-        [this](ExerciseKind kind, std::uint8_t bits) {
-            if (TAkkord* window = m_exercises->Identification(kind))
-                window->SetAnswerInput(bits);
-        },
-        [this](ExerciseKind kind) {
-            if (m_setupPages)
-                m_setupPages->Pages().Refresh(kind);
-        },
-        [this](bool shown) {
-            if (QAction* entry = m_window->CommandAction(QStringLiteral("Answerbyname1")))
-                entry->setVisible(shown);
-        },
-        [this] {
-            m_window->SetDown(MainControl::SpeedButton3,
-                              !m_window->IsDown(MainControl::SpeedButton3));
-            m_microphone->SpeedButton3Click();
-        },
-        [this](ExerciseKind kind) { StartMidiInput(kind); },
-        [this] { m_midiIn.StopMidiInput(); },
-        [this] { return m_window->IsDown(MainControl::SpeedButton3); },
-    });
-    m_settingsMenu->SetMidiInHooks([this] { return m_answerInput->Enabling().MicAndMidi; },
-                                   [this] { m_answerInput->MidiInSwitched(); });
-    handlers.AnswerInputFollowsView = [this] { m_answerInput->ApplyAnswerInput(true); };
+    return m_answerInput->Commands();
 }
 
 TVelkommen* PellivarkProgram::AboutWindow() const
@@ -532,8 +463,7 @@ void PellivarkProgram::RegisterCommands()
     (void)m_features->Register();
     (void)m_resultsFeature->Register();
     (void)m_metronome->Register(m_commands);
-    (void)m_microphone->Register(m_commands);
-    (void)m_answerInput->Register(m_commands);
+    (void)m_answerInput->Register();
     m_menuCommands = std::make_unique<MainMenuCommands>(MainMenuContext{
         m_app.ProgramSettings,
         m_app.MainWindow,

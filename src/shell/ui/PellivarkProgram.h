@@ -47,6 +47,7 @@
 namespace pv {
 
 class AnswerInputCommands;
+class AnswerInputFeature;
 class AnswerSoundEffect;
 class TVelkommen;
 class TExerciseBaseClass;
@@ -188,7 +189,7 @@ public:
     /// The main window's commands.
     CommandRegistry& Commands() { return m_commands; }
     /// The Answer Input menu.
-    AnswerInputCommands& AnswerInput() { return *m_answerInput; }
+    AnswerInputCommands& AnswerInput();
     /// The splash as the About command shows it; null until it was asked for.
     TVelkommen* AboutWindow() const;
 
@@ -225,10 +226,6 @@ private:
     void RegisterCommands();
     /// The current exercise window when a tick of timer reaches it, else null.
     TExerciseBaseClass* TimerTarget(MainExerciseTimer timer) const;
-    /// The microphone button and the microphone's messages, wired to the windows.
-    void WireMicrophone(MainWindowHandlers& handlers);
-    /// The Answer Input menu over the settings, the exercise windows and the setup pages.
-    void MakeAnswerInput(MainWindowHandlers& handlers);
     /// The splash again, with its build label (About).
     void ShowAbout();
     /// The current exercise's playback, the sequencer, the intro and the answer sound.
@@ -299,9 +296,8 @@ private:
     std::unique_ptr<ProgramSettingsApplier> m_applier;
     std::unique_ptr<PellivarkMainModel> m_model;
     std::unique_ptr<MetronomeControls> m_metronome;
-    std::unique_ptr<MicrophoneControls> m_microphone;
     std::unique_ptr<SettingsMenuCommands> m_settingsMenu;
-    std::unique_ptr<AnswerInputCommands> m_answerInput;
+    std::unique_ptr<AnswerInputFeature> m_answerInput;
     QPointer<TVelkommen> m_about;
     std::unique_ptr<MainMenuCommands> m_menuCommands;
     /// The settings command, the first-run wizard, the tips and the links.

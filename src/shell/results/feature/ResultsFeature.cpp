@@ -6,6 +6,7 @@
 #include "shell/language/LanguageTargets.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainCommands.h"
+#include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MainWindowUi.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/menu/MainMenuCommands.h"
@@ -152,6 +153,12 @@ void ResultsFeature::RegisterTexts()
         m_results->View()->RegisterTextTargets(SinkOf(m_s.Texts));
     if (m_exportImport)
         m_exportImport->Dialog()->RegisterTextTargets(SinkOf(m_s.Texts));
+}
+
+void ResultsFeature::Wire(MainWindowHandlers& handlers)
+{
+    handlers.Label7Hint = [this] { return ClockHint(); };
+    handlers.StatisticsPeriod = [this](int index) { ChooseStatisticsPeriod(index); };
 }
 
 void ResultsFeature::ChooseStatisticsPeriod(int index)

@@ -12,6 +12,7 @@ namespace pv {
 class ExportImportCommand;
 class ReportsCommand;
 class ResultsCommands;
+struct MainWindowHandlers;
 struct ShellServices;
 
 class ResultsFeature
@@ -33,6 +34,8 @@ public:
     bool Register();
     void RegisterTexts();
 
+    /// The statistics period's entries and the exercise clock's hint.
+    void Wire(MainWindowHandlers& handlers);
     /// The user chose statistics period entry index (0..4).
     void ChooseStatisticsPeriod(int index);
     /// The exercise clock label's hint: the running exercise's time; none outside an exercise.

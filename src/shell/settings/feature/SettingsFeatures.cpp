@@ -13,6 +13,7 @@
 #include "shell/language/LanguageTargets.h"
 #include "shell/links/ui/DesktopOpener.h"
 #include "shell/main/MainCommands.h"
+#include "shell/main/MainWindowHandlers.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
 #include "shell/settings/SettingsProjections.h"
@@ -143,9 +144,10 @@ bool SettingsFeatures::Register()
     return m_s.Commands.Register(QStringLiteral("settings"), std::move(rows));
 }
 
-bool SettingsFeatures::ShowTip(int n)
+void SettingsFeatures::Wire(MainWindowHandlers& handlers)
 {
-    return m_tips->ShowTip(n);
+    handlers.ShowTip = [this](int n) { return m_tips->ShowTip(n); };
+    handlers.ApplyShownControls = [this](std::uint32_t mask) { ApplyShownControls(mask); };
 }
 
 IConfigWizardMaker& SettingsFeatures::WizardMaker()

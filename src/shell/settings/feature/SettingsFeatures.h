@@ -32,6 +32,7 @@ class TMidiIn;
 class TMidiOut;
 class TProgramSettings;
 struct LanguageContext;
+struct MainWindowHandlers;
 struct ShellServices;
 class AppState;
 struct MainWindowState;
@@ -71,8 +72,8 @@ public:
     /// The features' commands: the program settings and the Help menu's links (their one
     /// registration).
     bool Register();
-    /// Shows tip n; true when it stays offered.
-    bool ShowTip(int n);
+    /// The main window's calls into the tips.
+    void Wire(MainWindowHandlers& handlers);
 
     /// The wizard as the settings application and the first show meet it.
     IConfigWizardMaker& WizardMaker();

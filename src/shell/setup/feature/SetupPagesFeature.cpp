@@ -11,6 +11,7 @@
 #include "shell/app/ShellServices.h"
 #include "shell/language/LanguageTargets.h"
 #include "shell/language/ui/WidgetTexts.h"
+#include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MidiInLending.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
@@ -113,6 +114,11 @@ void SetupPagesFeature::MakeOtherPages()
                      m_melodyOps->FormActivate();
                      m_melodyOps->PaintBox1->update();
                  }});
+}
+
+void SetupPagesFeature::Wire(MainWindowHandlers& handlers)
+{
+    handlers.SetupChooser = [this] { ShowSetupChooser(); };
 }
 
 void SetupPagesFeature::ShowSetupChooser()

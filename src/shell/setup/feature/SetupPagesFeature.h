@@ -13,6 +13,7 @@ class TChordOps;
 class TLevels;
 class TMelodyOps;
 class TRytmeOps;
+struct MainWindowHandlers;
 struct ShellServices;
 
 class SetupPagesFeature
@@ -31,6 +32,8 @@ public:
     TLevels* SetupChooser() const { return m_levels.data(); }
     const SetupPages& Pages() const { return m_pages; }
 
+    /// The tool bar's setup button.
+    void Wire(MainWindowHandlers& handlers);
     /// The setup chooser, modal; it loads what the user picks itself.
     void ShowSetupChooser();
     /// Open, save as and restart (their one registration).

@@ -3,6 +3,7 @@
 #include "exercises/ui/TExerciseBaseClass.h"
 #include "shell/app/ShellServices.h"
 #include "shell/language/LanguageTargets.h"
+#include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MainWindowUi.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/main/ViewTags.h"
@@ -36,8 +37,11 @@ TutorFeature::TutorFeature(ShellServices& services) : m_s(services)
 
 TutorFeature::~TutorFeature() = default;
 
-void TutorFeature::Wire()
+void TutorFeature::Wire(MainWindowHandlers& handlers)
 {
+    handlers.ShowTutorProgress = [this] { m_run->ShowTutorProgress(); };
+    handlers.TutorTakesAnswer = [this] { return TutorTakesAnswer(); };
+    handlers.Panel2Click = [this] { m_run->Panel2Click(); };
     const Later<PellivarkMainModel>& model = m_s.Model;
     ExerciseWindowSet& exercises = m_s.Exercises;
     IMainWindowUi& controls = m_s.Window.Controls();

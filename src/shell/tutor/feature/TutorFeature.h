@@ -14,6 +14,7 @@ namespace pv {
 
 class TChooseTutor;
 class TutorRun;
+struct MainWindowHandlers;
 struct ShellServices;
 
 class TutorFeature
@@ -32,8 +33,9 @@ public:
         m_chooseTutor = std::move(chooseTutor);
     }
 
-    /// The run's hooks into the main window's model, once it exists.
-    void Wire();
+    /// The run's hooks into the main window's model, once it exists, and the window's calls
+    /// into the run.
+    void Wire(MainWindowHandlers& handlers);
     /// The end and info dialogs' texts.
     void RegisterTexts();
     void RegisterChooserTexts();
