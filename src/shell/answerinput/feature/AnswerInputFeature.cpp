@@ -82,7 +82,8 @@ void AnswerInputFeature::MakeCommands()
         },
         [this, &window] {
             IMainWindowUi& controls = window.Controls();
-            controls.SetDown(MainControl::SpeedButton3, !controls.IsDown(MainControl::SpeedButton3));
+            controls.SetDown(MainControl::SpeedButton3,
+                             !controls.IsDown(MainControl::SpeedButton3));
             m_microphone->SpeedButton3Click();
         },
         [&start = m_d.MidiStart](ExerciseKind kind) { start.StartMidiInput(kind); },

@@ -91,12 +91,10 @@ void ExerciseWindowsFeature::MakeRhythmWindows()
     IExerciseHost* host = &m_s.Window.ExerciseHost();
     ExerciseSessions& sessions = m_s.App.Sessions;
     const std::pair<ExerciseKind, TRhythmWindow*> windows[] = {
-        {ExerciseKind::RhythmImitation,
-         new TRytmeImit(sessions.Of(ExerciseKind::RhythmImitation), host, m_s.Strings,
-                        m_s.Prompts)},
+        {ExerciseKind::RhythmImitation, new TRytmeImit(sessions.Of(ExerciseKind::RhythmImitation),
+                                                       host, m_s.Strings, m_s.Prompts)},
         {ExerciseKind::RhythmReading,
-         new TRytmeLaes(sessions.Of(ExerciseKind::RhythmReading), host, m_s.Strings,
-                        m_s.Prompts)},
+         new TRytmeLaes(sessions.Of(ExerciseKind::RhythmReading), host, m_s.Strings, m_s.Prompts)},
         {ExerciseKind::RhythmErrorDetection,
          new TRytmeKorr(sessions.Of(ExerciseKind::RhythmErrorDetection), host, m_s.Strings,
                         m_s.Prompts)},

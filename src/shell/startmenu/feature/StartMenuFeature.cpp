@@ -22,12 +22,11 @@ std::size_t Slot(ExerciseKind kind)
 
 } // namespace
 
-StartMenuFeature::StartMenuFeature(ShellServices& services, IMidiFilePlayer& player)
-    : m_s(services)
+StartMenuFeature::StartMenuFeature(ShellServices& services, IMidiFilePlayer& player) : m_s(services)
 {
-    m_intro = std::make_unique<StartMenuIntro>(
-        m_s.MidiOut, player, m_s.App.ProgramSettings,
-        m_s.Data.folders.ProgramFolder + QStringLiteral("Media/"));
+    m_intro =
+        std::make_unique<StartMenuIntro>(m_s.MidiOut, player, m_s.App.ProgramSettings,
+                                         m_s.Data.folders.ProgramFolder + QStringLiteral("Media/"));
     const Later<PellivarkMainModel>& model = m_s.Model;
     IMainWindowUi& controls = m_s.Window.Controls();
     TMenuDialog::Context context;
