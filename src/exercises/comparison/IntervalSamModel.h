@@ -92,6 +92,9 @@ public:
     void SetupIntervalCompare(const OptionBlock& block, const ItemTable& intervals,
                               const ComparisonSettings& settings, bool reset);
 
+    /// The program's settings changed: read from now on, the open question stays open.
+    void TakeProgramSettings(const ComparisonSettings& settings) { Settings = settings; }
+
     /// Draws and plays a new question. False (and "new question" disabled) when fewer than two
     /// intervals are enabled.
     bool NewQuestion();

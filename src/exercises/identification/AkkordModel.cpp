@@ -51,6 +51,14 @@ IdentificationModeInfo ModeInfo(IdentificationMode mode)
     return {};
 }
 
+bool IsAnswerButtonKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Shift, Ctrl or Alt with a key make a command of it; the keypad's Enter is an Enter.
+    if ((modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 std::optional<IdentificationMode> ModeOfKind(ExerciseKind kind)
 {
     for (IdentificationMode mode : kIdentificationModes) {
@@ -137,6 +145,27 @@ void AkkordModel::Setup(const ExerciseSetup& setup, const ItemTables& items,
         break;
     case IdentificationMode::ChordProgressions:
         SetupChordProgression(setup, items, settings, reset);
+        break;
+    }
+}
+
+void AkkordModel::TakeProgramSettings(const AkkordSettings& settings)
+{
+    Settings.AutoNewQuestion = settings.AutoNewQuestion;
+    Settings.AutoNewQuestionOnlyRight = settings.AutoNewQuestionOnlyRight;
+    Settings.NoteIdentification = settings.NoteIdentification;
+    Settings.ShowKeyName = settings.ShowKeyName;
+    // The key's name stands under the staff by the same rule as at a setup: scales name their
+    // notes themselves, and a melody names only a key its scale has.
+    switch (Mode) {
+    case IdentificationMode::Scales:
+        Sheet.ShowKeyName = false;
+        break;
+    case IdentificationMode::MelodyDictation:
+        Sheet.ShowKeyName = settings.ShowKeyName && MelodyScaleShowsKeyName(m_melodySetup.Scale);
+        break;
+    default:
+        Sheet.ShowKeyName = settings.ShowKeyName;
         break;
     }
 }

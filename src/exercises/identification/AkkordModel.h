@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <QString>
+#include <Qt>
 
 namespace pv {
 
@@ -109,6 +110,11 @@ struct AkkordSheetFlags
     QString MinorWord = QStringLiteral("Minor");
 };
 
+/// Whether a key pressed on a focused answer button auditions its item: only the keys that press
+/// a button (Space, Return, Enter). Every other key belongs to the window or the main window: an
+/// F8 that auditioned the focused button would check its notes as if the user had entered them.
+bool IsAnswerButtonKey(int key, Qt::KeyboardModifiers modifiers);
+
 /// Colour of an answer button's panel.
 enum class AnswerPanelColour : std::uint8_t
 {
@@ -186,6 +192,11 @@ public:
     void SetupMelody(const ExerciseSetup& setup, const AkkordSettings& settings, bool reset);
     void SetupChordProgression(const ExerciseSetup& setup, const ItemTables& items,
                                const AkkordSettings& settings, bool reset);
+
+    /// The program's settings changed: the window reads them from now on (when it arms its
+    /// automatic question, compares entered notes, names the key) without a new setup, so an
+    /// open question stays open.
+    void TakeProgramSettings(const AkkordSettings& settings);
 
     /// Applies one option block and the first n items (item i is items[i - 1]).
     void SetupExercise(bool reset, const OptionBlock& block, std::span<const AkkordItem> items,

@@ -7,6 +7,7 @@
 #include "music/base/Prompts.h"
 #include "music/base/Random.h"
 #include "music/notation/NotationTables.h"
+#include "music/staff/RangePicker.h"
 #include "music/strings/UIStrings.h"
 
 #include <algorithm>
@@ -263,8 +264,11 @@ Status<MelodyError> MelodyGenerator::Attempt(const MelodySetup& setup, const Ite
     int leap = std::clamp<int>(setup.LargestLeap, 1, 7);
     int ambitus = std::clamp<int>(setup.Ambitus, 1, 7);
     const int scale = setup.Scale <= kMelodyLastScale ? setup.Scale : 0;
-    const int high = std::min<int>(setup.HighestNote, kMidiHighest);
-    const int low = std::min<int>(setup.LowestNote, kMidiHighest);
+    // The range is read as the options page shows it: a file written before the markers were
+    // kept inside their pictures may hold notes far above any staff.
+    const RangeSpan shown = RangeViewSpan(RangeView::Piano);
+    const int high = std::clamp<int>(setup.HighestNote, shown.Low, shown.High);
+    const int low = std::clamp<int>(setup.LowestNote, shown.Low, shown.High);
     if (high < low) {
         return Fail(MelodyError::EmptyRange);
     }

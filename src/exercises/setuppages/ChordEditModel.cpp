@@ -225,6 +225,10 @@ void ChordEditModel::Open(const Options& options, const std::vector<ItemNote>& n
             }
         }
         Rebuild();
+        // An inversion item keeps the name the user gave it; a new one is named after its
+        // chord and inversion.
+        if (!name.isEmpty())
+            Name = name.left(static_cast<int>(kItemNameCapacity));
     }
 }
 
@@ -592,8 +596,13 @@ void ChordEditModel::Rebuild()
     if (m_notes.size() > 1)
         m_notes[1].AccidentalInput = static_cast<std::uint8_t>(m_inversion);
     AssignStrings();
-    Name = m_chordItems->Name(item) + QStringLiteral(" (") +
-           m_inversionNames[static_cast<std::size_t>(m_inversion)] + QStringLiteral(")");
+    // Written as the built-in inversions are, "Major (root)": the inversion in lower case
+    // after the chord's name.
+    QString inversion = m_inversionNames[static_cast<std::size_t>(m_inversion)];
+    if (!inversion.isEmpty())
+        inversion[0] = inversion[0].toLower();
+    Name = (m_chordItems->Name(item) + QStringLiteral(" (") + inversion + QStringLiteral(")"))
+               .left(static_cast<int>(kItemNameCapacity));
 }
 
 } // namespace pv

@@ -55,8 +55,6 @@ ItemTable* PageTable(ItemTables& items, ExerciseKind kind)
 
 constexpr std::uint8_t kNotesheetLockBit = 8;
 constexpr std::uint8_t kBassRootFlag = 240;
-constexpr int kLowestRangeNote = 41;   ///< the piano's and the staff's first note
-constexpr int kHighestRangeNote = 108; ///< the staff's highest
 constexpr int kCyclicSpan = 11;
 constexpr std::size_t kDefaultItem = 0;
 
@@ -168,35 +166,100 @@ std::vector<MiniatureGuitarDot> GuitarMiniatureDots(const std::vector<ItemNote>&
     return dots;
 }
 
-int MiniatureStaffY(int written)
+std::vector<MiniatureKey> PianoMiniatureKeys(int cellWidth)
 {
-    constexpr int kE4Index = 5 * 7 + 2;
-    return kMiniStaffBottom - (DiatonicIndex(written) - kE4Index) * (kMiniStaffLine / 2);
+    constexpr int kWhite = 11;
+    constexpr std::array<int, 7> kWhiteSemitones = {0, 2, 4, 6, 7, 9, 11};
+    std::vector<MiniatureKey> keys;
+    const int whites = (cellWidth + kWhite - 1) / kWhite;
+    for (int w = 0; w < whites; ++w)
+        keys.push_back(
+            {kMiniPianoLowest + 12 * (w / 7) + kWhiteSemitones[static_cast<std::size_t>(w % 7)],
+             false, QRect(w * kWhite, 0, kWhite, kMiniPianoHeight)});
+    // Black keys after F, G, A, C and D, where the next white key begins.
+    for (int w = 0; w + 1 < whites; ++w) {
+        const int place = w % 7;
+        if (place == 3 || place == 6)
+            continue;
+        keys.push_back(
+            {keys[static_cast<std::size_t>(w)].Note + 1, true, QRect(w * kWhite + 7, 0, 7, 11)});
+    }
+    return keys;
 }
 
-std::vector<MiniatureHead> StaffMiniatureHeads(const std::vector<ItemNote>& notes, bool asLine,
-                                               int cellWidth)
+int MiniatureStaffY(int written, int bottom)
 {
-    std::vector<MiniatureHead> heads;
+    constexpr int kE4Index = 5 * 7 + 2;
+    return bottom - (DiatonicIndex(written) - kE4Index) * kMiniStaffLine / 2;
+}
+
+StaffMiniature StaffMiniatureOf(const std::vector<ItemNote>& notes, bool asLine, int cellWidth)
+{
+    StaffMiniature staff;
     const int count = static_cast<int>(notes.size());
+    if (count == 0)
+        return staff;
+    // The row holds every head: an item reaching past it moves its staff.
+    constexpr int kMargin = 3;
+    int highest = kMiniRowHeight;
+    int lowest = 0;
+    for (const ItemNote& note : notes) {
+        const int y = MiniatureStaffY(note.Note + note.Shift);
+        highest = std::min(highest, y);
+        lowest = std::max(lowest, y);
+    }
+    if (highest < kMargin)
+        staff.Bottom += kMargin - highest;
+    else if (lowest > kMiniRowHeight - kMargin)
+        staff.Bottom -= lowest - (kMiniRowHeight - kMargin);
+
+    const bool anySign = std::any_of(notes.begin(), notes.end(),
+                                     [](const ItemNote& note) { return note.Shift != 0; });
     int step = 22;
     if (asLine && count > 1)
-        step = std::clamp((cellWidth - 25 - 8) / (count - 1), 12, 22);
+        step = std::clamp((cellWidth - 30 - 8) / (count - 1), anySign ? 14 : 12, 22);
     bool besidePrevious = false;
     for (int i = 0; i < count; ++i) {
         const ItemNote& note = notes[static_cast<std::size_t>(i)];
-        const int written = note.Note + note.Shift;
-        const int y = MiniatureStaffY(written);
-        int x = asLine ? 25 + i * step : 35;
+        const int y = MiniatureStaffY(note.Note + note.Shift, staff.Bottom);
+        int x = asLine ? 30 + i * step : 46;
         // Heads a step apart would cover each other: the upper one goes beside the lower.
         const bool beside = !asLine && i > 0 && !besidePrevious &&
-                            std::abs(heads.back().Centre.y() - y) < kMiniStaffLine;
+                            std::abs(staff.Heads.back().Centre.y() - y) < kMiniStaffLine;
         if (beside)
             x += kMiniHeadWidth;
         besidePrevious = beside;
-        heads.push_back({QPoint(x, y), note.Shift});
+        staff.Heads.push_back({QPoint(x, y), note.Shift, 0});
     }
-    return heads;
+    if (asLine) {
+        for (MiniatureHead& head : staff.Heads)
+            head.SignRight = head.Centre.x() - kMiniHeadWidth / 2 - 1;
+        return staff;
+    }
+    // A chord's signs from the top down, each in the column nearest the heads where it clears
+    // every sign already there by three spaces: a sign is about that tall.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < staff.Heads.size(); ++i)
+        if (staff.Heads[i].Shift != 0)
+            order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return staff.Heads[a].Centre.y() < staff.Heads[b].Centre.y();
+    });
+    const int firstColumnRight = 46 - kMiniHeadWidth / 2 - 1;
+    std::vector<std::vector<int>> columns;
+    for (const std::size_t i : order) {
+        const int y = staff.Heads[i].Centre.y();
+        std::size_t column = 0;
+        while (column < columns.size() &&
+               std::any_of(columns[column].begin(), columns[column].end(),
+                           [&](int other) { return std::abs(other - y) < 3 * kMiniStaffLine; }))
+            ++column;
+        if (column == columns.size())
+            columns.emplace_back();
+        columns[column].push_back(y);
+        staff.Heads[i].SignRight = firstColumnRight - static_cast<int>(column) * kMiniSignWidth;
+    }
+    return staff;
 }
 
 // ---- The page -----------------------------------------------------------------------------
@@ -242,13 +305,8 @@ void ChordOpsModel::StoreItems(ItemTables& items) const
 void ChordOpsModel::SanitizeRange()
 {
     // A block from a damaged file or a tutor may hold any bytes: the page shows and keeps a
-    // range its pictures can show, lowest below highest.
-    int low = std::clamp(m_range.LowNote(), kLowestRangeNote, kHighestRangeNote - 1);
-    int high = std::clamp(m_range.HighNote(), kLowestRangeNote + 1, kHighestRangeNote);
-    if (high <= low)
-        high = low + 1;
-    if (low != m_range.LowNote() || high != m_range.HighNote())
-        m_range.SetRange(low, high);
+    // range its picture can show, lowest below highest.
+    m_range.ClampToView();
 }
 
 void ChordOpsModel::LoadChordOps(ExerciseKind kind, ExerciseSetup& setup, const ItemTables& items)
@@ -357,8 +415,10 @@ void ChordOpsModel::StoreOptionBlock(OptionBlock& block) const
 {
     const ChordOpsControls& c = Controls;
     block.ItemFlags = ItemFlags;
-    block.LowestNote = static_cast<std::uint8_t>(m_range.LowNote());
-    block.HighestNote = static_cast<std::uint8_t>(m_range.HighNote());
+    // Stored as shown: never a note the picture cannot show.
+    const RangeSpan range = m_range.ShownRange();
+    block.LowestNote = static_cast<std::uint8_t>(range.Low);
+    block.HighestNote = static_cast<std::uint8_t>(range.High);
     block.PlayStyles = {Byte(c.Akk_SimulCheck.Checked), Byte(c.Akk_OpCheck.Checked),
                         Byte(c.Akk_NedCheck.Checked)};
     block.ShowKeySignature = Byte(c.CheckBox2.Checked);
@@ -402,17 +462,19 @@ void ChordOpsModel::StoreChordOps(ExerciseSetup& setup, ItemTables& items)
         StoreItems(items);
         block->ExtraOption = Byte(c.CheckBox15.Checked);
         break;
-    case ExerciseKind::IntervalComparison:
+    case ExerciseKind::IntervalComparison: {
         // Only the bytes this kind's page shows: the others keep what they hold.
         block->ItemFlags = ItemFlags;
         StoreItems(items);
-        block->LowestNote = static_cast<std::uint8_t>(m_range.LowNote());
-        block->HighestNote = static_cast<std::uint8_t>(m_range.HighNote());
+        const RangeSpan range = m_range.ShownRange();
+        block->LowestNote = static_cast<std::uint8_t>(range.Low);
+        block->HighestNote = static_cast<std::uint8_t>(range.High);
         block->PlayStyles = {Byte(c.Akk_SimulCheck.Checked), Byte(c.Akk_OpCheck.Checked),
                              Byte(c.Akk_NedCheck.Checked)};
         block->ShowKeySignature = Byte(c.CheckBox1.Checked);
         block->RootMovement = SanitizedRootMovement(static_cast<std::uint8_t>(c.ComboBox1.Index));
         break;
+    }
     case ExerciseKind::ChordProgressions:
         StoreOptionBlock(*block);
         StoreItems(items);
@@ -440,9 +502,8 @@ bool ChordOpsModel::ComboBox1Change(int row)
     const int span = chosen < 3 ? 1 : kCyclicSpan;
     if (!m_range.SetMarkerGap(span))
         return false;
-    // Widened past the staff's highest note, the range moves down instead.
-    if (m_range.HighNote() > kHighestRangeNote)
-        m_range.SetRange(kHighestRangeNote - span, kHighestRangeNote);
+    // Widened past the picture's highest note, the range moves down instead.
+    m_range.ClampToView();
     return true;
 }
 
@@ -492,8 +553,14 @@ void ChordOpsModel::RestorePrevious(ExerciseSetup& current, const ExerciseSetup&
 {
     if (!m_kind)
         return;
+    // The options go back; the items made or changed on the page are the user's work, not
+    // options, and stay (they reach the item tables when the page is stored).
+    const ItemTable pageItems = PageItems;
+    const std::array<ProgressionDefinition, kItemCount> pageProgressions = PageProgressions;
     *OptionBlockOfKind(current, *m_kind) = *OptionBlockOfKind(saved, *m_kind);
     LoadChordOps(*m_kind, current, items);
+    PageItems = pageItems;
+    PageProgressions = pageProgressions;
 }
 
 // ---- The grid -----------------------------------------------------------------------------

@@ -161,6 +161,17 @@ struct GridRelease
 /// A dot of the piano miniature: top-left, 6 x 6 pixels, relative to the cell.
 std::vector<QPoint> PianoMiniatureDots(const std::vector<ItemNote>& notes);
 inline constexpr int kMiniPianoLowest = 53; ///< the small keyboard starts on F3
+inline constexpr int kMiniPianoHeight = 20;
+/// A key of the small keyboard, in the keyboard's own coordinates (the dots' less 2 in y).
+struct MiniatureKey
+{
+    int Note = 0;
+    bool Black = false;
+    QRect Rect;
+};
+/// The keys of the small keyboard filling a cell width (white keys first): a key cut by the
+/// cell's edge is still drawn, so every note up to the width has its key.
+std::vector<MiniatureKey> PianoMiniatureKeys(int cellWidth);
 /// A dot of the guitar miniature: its string and fret and its top-left (5 pixels across).
 struct MiniatureGuitarDot
 {
@@ -175,23 +186,34 @@ inline constexpr int kMiniNeckString = 6;
 inline constexpr int kMiniNeckTop = 4;
 inline constexpr int kMiniNeckFrets = 12;
 std::vector<MiniatureGuitarDot> GuitarMiniatureDots(const std::vector<ItemNote>& notes);
-/// A head of the staff miniature: its centre and whether it needs ledger lines.
+/// A head of the staff miniature: its centre and the sign left of it.
 struct MiniatureHead
 {
     QPoint Centre;
-    int Shift = 0; ///< the spelling shift: a sign goes left of the head
+    int Shift = 0;     ///< the spelling shift: a sign goes left of the head
+    int SignRight = 0; ///< the x where the sign ends (its column), when it has one
 };
-/// The small treble staff: lines 4 pixels apart, the bottom line (E4) at y 27, so that every
-/// note of the items, F3 to C6, has its place in a 42-pixel row.
-inline constexpr int kMiniStaffLine = 4;
-inline constexpr int kMiniStaffBottom = 27;
-inline constexpr int kMiniHeadWidth = 7;
-/// Chords stacked at x 35 (a second's upper head beside the lower one), scales (lines) as a
-/// row from x 25, 22 apart and narrowed to fit the cell's width but not below 12.
-std::vector<MiniatureHead> StaffMiniatureHeads(const std::vector<ItemNote>& notes, bool asLine,
-                                               int cellWidth);
-/// The y of a written pitch's head on the staff miniature.
-int MiniatureStaffY(int written);
+/// The small treble staff: lines 5 pixels apart, so that the heads of a chord's thirds stand
+/// apart and can be counted. It stands with its bottom line (E4) at y 31 in the 42-pixel row,
+/// moved up or down for an item whose notes would leave the row.
+inline constexpr int kMiniStaffLine = 5;
+inline constexpr int kMiniStaffBottom = 31;
+inline constexpr int kMiniRowHeight = 42;
+inline constexpr int kMiniHeadWidth = 8;
+inline constexpr double kMiniHeadHeight = 3.8;
+/// The width of a column of signs.
+inline constexpr int kMiniSignWidth = 7;
+struct StaffMiniature
+{
+    int Bottom = kMiniStaffBottom; ///< y of the bottom line
+    std::vector<MiniatureHead> Heads;
+};
+/// Chords stacked in one column at x 46 (a second's upper head beside the lower one), their
+/// signs staggered in columns to the left so that no two touch; scales (lines) as a row from
+/// x 30, 22 apart and narrowed to fit the cell's width but not below 12 (14 with signs).
+StaffMiniature StaffMiniatureOf(const std::vector<ItemNote>& notes, bool asLine, int cellWidth);
+/// The y of a written pitch's head on the staff miniature with its bottom line at bottom.
+int MiniatureStaffY(int written, int bottom = kMiniStaffBottom);
 
 // ---- The page -----------------------------------------------------------------------------
 
@@ -248,7 +270,8 @@ public:
     std::optional<int> AddNew();
     /// Switches between the normal and the compact grid.
     void SpeedButton1Click() { Compact = !Compact; }
-    /// The kind's options as last loaded or saved, and the items afresh.
+    /// The kind's options and selection flags as last loaded or saved; the items made on the
+    /// page stay.
     void RestorePrevious(ExerciseSetup& current, const ExerciseSetup& saved,
                          const ItemTables& items);
     /// Width of the page's client: the wide layout from above 700 pixels.

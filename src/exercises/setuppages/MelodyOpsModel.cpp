@@ -15,9 +15,6 @@ namespace {
 constexpr int kMelodyKind = 9;
 /// The leap and ambitus a block without a valid one gets: a fourth, as the store's fallback.
 constexpr int kDefaultStepIndex = 2;
-/// Notes the range pictures can show: the piano's and the staff's first, the staff's last.
-constexpr int kLowestRangeNote = 41;
-constexpr int kHighestRangeNote = 108;
 constexpr std::uint8_t kTonicBit = 1;
 constexpr std::uint8_t kBaseTonesFlag = 16;
 constexpr std::uint8_t kCadenceFlag = 32;
@@ -142,14 +139,10 @@ void MelodyOpsModel::LoadSetup(const ExerciseSetup& setup, ExerciseKind kind,
         ShowFirstTone = m.ShowFirstTone != 0 && ToneCount > 1;
         Rhythms = m.Rhythms != 0;
         m_range.SetMarkerGap(kMelodyOpsMarkerGap);
-        // A damaged block may hold any range: the page shows one its pictures can show, the
+        // A damaged block may hold any range: the page shows one its picture can show, the
         // low marker the gap below the high one.
-        int low = std::clamp<int>(m.LowestNote, kLowestRangeNote,
-                                  kHighestRangeNote - kMelodyOpsMarkerGap);
-        int high = std::clamp<int>(m.HighestNote, kLowestRangeNote, kHighestRangeNote);
-        if (high < low + kMelodyOpsMarkerGap)
-            high = low + kMelodyOpsMarkerGap;
-        m_range.SetRange(low, high);
+        m_range.SetRange(m.LowestNote, m.HighestNote);
+        m_range.ClampToView();
         // Every melody is drawn in an enabled key.
         SpeedButton12Click();
     }
@@ -177,8 +170,10 @@ void MelodyOpsModel::StoreSetup(ExerciseSetup& setup, ExerciseKind kind) const
     m.AutoAnswer = AutoAnswer ? 1 : 0;
     m.ShowFirstTone = ShowFirstTone ? 1 : 0;
     m.Rhythms = Rhythms ? 1 : 0;
-    m.LowestNote = static_cast<std::uint8_t>(std::clamp(m_range.LowNote(), 0, 127));
-    m.HighestNote = static_cast<std::uint8_t>(std::clamp(m_range.HighNote(), 0, 127));
+    // Stored as shown: never a note the picture cannot show.
+    const RangeSpan range = m_range.ShownRange();
+    m.LowestNote = static_cast<std::uint8_t>(range.Low);
+    m.HighestNote = static_cast<std::uint8_t>(range.High);
 }
 
 void MelodyOpsModel::RadioGroup1Click(const ExerciseSetup& current)

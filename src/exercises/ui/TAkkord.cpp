@@ -539,8 +539,9 @@ bool TAkkord::eventFilter(QObject* watched, QEvent* event)
         const int number = button->property("Tag").toInt();
         if (event->type() == QEvent::MouseButtonPress) {
             emit AnswerButtonMouseDown(number, static_cast<QMouseEvent*>(event)->button());
-        } else {
-            emit AnswerButtonKeyDown(number, static_cast<QKeyEvent*>(event)->key());
+        } else if (const auto* key = static_cast<QKeyEvent*>(event);
+                   IsAnswerButtonKey(key->key(), key->modifiers())) {
+            emit AnswerButtonKeyDown(number, key->key());
         }
     }
     return TExerciseBaseClass::eventFilter(watched, event);

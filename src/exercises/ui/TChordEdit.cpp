@@ -336,6 +336,11 @@ TChordEdit::TChordEdit(const IKeyState& keys, NoteSpacing& spacing, TMidiOut* mi
         buttons->addWidget(w);
     layout->addLayout(buttons);
 
+    // A typed name is the item's until another chord or inversion is chosen.
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_mirroring)
+            m_model.Name = text;
+    });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         m_model.SetAddTool(true);
         PaintBox1->setCursor(Qt::CrossCursor);
@@ -407,7 +412,6 @@ void TChordEdit::Mirror()
         }
         Edit1->setText(m_model.Name);
     }
-    Edit1->setReadOnly(inversions);
     PaintBox1->update();
     m_mirroring = false;
 }

@@ -89,37 +89,42 @@ std::array<QString, kRootMovementRows> DefaultRootRows()
 void PaintStaffMiniature(QPainter& p, const QRect& cell, const std::vector<ItemNote>& notes,
                          bool asLine)
 {
+    const StaffMiniature staff = StaffMiniatureOf(notes, asLine, cell.width());
     p.save();
     p.translate(cell.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), cell.size()));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(QColor(70, 70, 70), 0));
     const int right = cell.width() - 4;
-    const int top = kMiniStaffBottom - 4 * kMiniStaffLine;
+    const int top = staff.Bottom - 4 * kMiniStaffLine;
     for (int i = 0; i < 5; ++i) {
-        const int y = kMiniStaffBottom - kMiniStaffLine * i;
+        const int y = staff.Bottom - kMiniStaffLine * i;
         p.drawLine(2, y, right, y);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::black);
     // A small clef on the bottom line, its curl round the G line.
     p.setFont(MusicSymbolFont(4 * kMiniStaffLine));
-    p.drawText(QPoint(3, kMiniStaffBottom), QString::fromUcs4(U"\U0001D11E", 1));
+    p.drawText(QPoint(3, staff.Bottom), QString::fromUcs4(U"\U0001D11E", 1));
     const QFont signs = MusicSymbolFont(4 * kMiniStaffLine);
-    for (const MiniatureHead& head : StaffMiniatureHeads(notes, asLine, cell.width())) {
+    for (const MiniatureHead& head : staff.Heads) {
         const QPoint c = head.Centre;
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(Qt::black, 0));
-        for (int y = kMiniStaffBottom + kMiniStaffLine; y <= c.y(); y += kMiniStaffLine)
-            p.drawLine(c.x() - 5, y, c.x() + 5, y);
+        const int ledger = kMiniHeadWidth / 2 + 2;
+        for (int y = staff.Bottom + kMiniStaffLine; y <= c.y(); y += kMiniStaffLine)
+            p.drawLine(c.x() - ledger, y, c.x() + ledger, y);
         for (int y = top - kMiniStaffLine; y >= c.y(); y -= kMiniStaffLine)
-            p.drawLine(c.x() - 5, y, c.x() + 5, y);
+            p.drawLine(c.x() - ledger, y, c.x() + ledger, y);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.save();
         p.translate(c);
-        p.rotate(-20);
-        p.drawEllipse(QRectF(-kMiniHeadWidth / 2.0, -2.3, kMiniHeadWidth, 4.6));
+        // Tilted less than a full-size head: the heads of a third keep a gap between them.
+        p.rotate(-15);
+        p.drawEllipse(
+            QRectF(-kMiniHeadWidth / 2.0, -kMiniHeadHeight / 2, kMiniHeadWidth, kMiniHeadHeight));
         p.restore();
         if (head.Shift != 0) {
             p.setFont(signs);
@@ -128,8 +133,8 @@ void PaintStaffMiniature(QPainter& p, const QRect& cell, const std::vector<ItemN
                                   : head.Shift == -1 ? U'\u266F'
                                   : head.Shift == 2  ? U'\U0001D12B'
                                                      : U'\U0001D12A';
-            p.drawText(QRect(c.x() - 16, c.y() - 10, 11, 16), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::fromUcs4(&sign, 1));
+            p.drawText(QRect(head.SignRight - 12, c.y() - 13, 12, 18),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::fromUcs4(&sign, 1));
         }
     }
     p.restore();
@@ -165,27 +170,17 @@ void PaintPianoMiniature(QPainter& p, const QRect& cell, const std::vector<ItemN
 {
     p.save();
     p.translate(cell.topLeft() + QPoint(0, 2));
-    constexpr int kWhite = 11;
-    constexpr int kHeight = 20;
-    const int whites = cell.width() / kWhite;
-    p.setPen(QPen(QColor(110, 110, 110), 1));
-    p.setBrush(QColor(252, 250, 244));
-    for (int w = 0; w < whites; ++w)
-        p.drawRect(w * kWhite, 0, kWhite - 1, kHeight - 1);
-    // F3 first: black keys after F, G, A, C and D.
-    p.setBrush(QColor(20, 20, 20));
-    for (int w = 0; w + 1 < whites; ++w) {
-        const int place = w % 7;
-        if (place == 3 || place == 6)
-            continue;
-        p.drawRect(w * kWhite + 7, 0, 7, 11);
+    p.setClipRect(QRect(QPoint(0, -2), cell.size()));
+    for (const MiniatureKey& key : PianoMiniatureKeys(cell.width())) {
+        p.setPen(QPen(QColor(110, 110, 110), 1));
+        p.setBrush(key.Black ? QColor(20, 20, 20) : QColor(252, 250, 244));
+        p.drawRect(key.Rect.adjusted(0, 0, -1, -1));
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(220, 0, 0));
     for (const QPoint& dot : PianoMiniatureDots(notes))
-        if (dot.x() + 6 <= cell.width())
-            p.drawEllipse(QRect(dot - QPoint(0, 2), QSize(6, 6)));
+        p.drawEllipse(QRect(dot - QPoint(0, 2), QSize(6, 6)));
     p.restore();
 }
 
@@ -366,9 +361,11 @@ PageView TChordOps::View() const
 
 void TChordOps::BuildControls()
 {
-    auto* page = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    page->addLayout(top, 1);
+    // The grid with its buttons right under it and the range below them, the options beside:
+    // on a wide window the buttons stay with the grid they act on.
+    auto* top = new QHBoxLayout(this);
+    auto* gridColumn = new QVBoxLayout;
+    top->addLayout(gridColumn);
 
     DrawGrid1 = new QTableView(this);
     DrawGrid1->setObjectName(QStringLiteral("DrawGrid1"));
@@ -385,7 +382,7 @@ void TChordOps::BuildControls()
     DrawGrid1->horizontalHeader()->setHighlightSections(false);
     DrawGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DrawGrid1->viewport()->installEventFilter(this);
-    top->addWidget(DrawGrid1);
+    gridColumn->addWidget(DrawGrid1, 1);
 
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -411,13 +408,13 @@ void TChordOps::BuildControls()
     auto* group = new QGroupBox(QStringLiteral("Options"), Panel4);
     group->setObjectName(QStringLiteral("GroupBox2"));
     auto* groupLayout = new QVBoxLayout(group);
-    CheckBox1 = box("CheckBox1", "Commontone", group);
+    CheckBox1 = box("CheckBox1", "Same lowest note", group);
     CheckBox2 = box("CheckBox2", "Show key signature", group);
     CheckBox3 = box("CheckBox3", "Answer in C", group);
     CheckBox6 = box("CheckBox6", "Play tone on click", group);
     CheckBox7 = box("CheckBox7", "Show first tone", group);
     CheckBox8 = box("CheckBox8", "Play tonic", group);
-    RadioButton5 = new QRadioButton(QStringLiteral("Base tones"), group);
+    RadioButton5 = new QRadioButton(QStringLiteral("Keynote and octave"), group);
     RadioButton5->setObjectName(QStringLiteral("RadioButton5"));
     RadioButton6 = new QRadioButton(QStringLiteral("Cadence"), group);
     RadioButton6->setObjectName(QStringLiteral("RadioButton6"));
@@ -470,15 +467,9 @@ void TChordOps::BuildControls()
     top->addWidget(Panel4);
     top->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
     auto* label2 = new QLabel(QStringLiteral("Upper and lower limit:"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     PaintBox1 = new TRangeBox(m_range, this);
-    auto* range = new QVBoxLayout;
-    range->addWidget(label2);
-    range->addWidget(PaintBox1);
-    bottom->addLayout(range);
-    bottom->addStretch(1);
     const auto button = [this](const char* name, const QString& text, const char* hint) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
@@ -494,14 +485,14 @@ void TChordOps::BuildControls()
     SpeedButton4 = button("SpeedButton4", QStringLiteral("+"), "Add new");
     SpeedButton5 =
         button("SpeedButton5", QStringLiteral("Restore"), "Restore to previous settings");
-    auto* buttons = new QVBoxLayout;
     auto* buttonRow = new QHBoxLayout;
     for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4, SpeedButton5})
         buttonRow->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addLayout(buttonRow);
-    bottom->addLayout(buttons);
-    page->addLayout(bottom);
+    buttonRow->addStretch(1);
+    gridColumn->addLayout(buttonRow);
+    gridColumn->addSpacing(6);
+    gridColumn->addWidget(label2);
+    gridColumn->addWidget(PaintBox1);
 
     // A box's state goes to the page model at once; the rules that depend on it run there.
     const std::pair<QAbstractButton*, PageControl ChordOpsControls::*> boxes[] = {
@@ -671,6 +662,8 @@ void TChordOps::RegisterTexts(const TextSink& sink)
 void TChordOps::LoadChordOps(ExerciseKind kind)
 {
     m_model.EditRight = !m_ctx.EditRight || m_ctx.EditRight();
+    // The range is read into the picture it will be shown on.
+    PaintBox1->SetView(RangeViewOfCode(static_cast<int>(View())));
     m_model.LoadChordOps(kind, m_ctx.Setup.CurrentSetup, m_ctx.Items);
     Mirror();
     FormResize();

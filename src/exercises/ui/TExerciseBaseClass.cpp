@@ -103,6 +103,10 @@ void TExerciseBaseClass::EnterExercise()
 {
     ShowScore();
     Run(ExerciseOperation::EnterExercise);
+    // The keys go to the strip, as after an answer: a window shown again would give the focus
+    // to its first button, and a key meant for the strip would press an answer button.
+    if (ControlButtons != nullptr && isVisible())
+        ControlButtons->setFocus(Qt::OtherFocusReason);
 }
 
 void TExerciseBaseClass::LeaveExercise()

@@ -93,6 +93,7 @@ void TMelodyOps::BuildControls()
     GroupBox2 = new QGroupBox(QStringLiteral("Note range:"), Panel1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     PaintBox1 = new TRangeBox(m_range, GroupBox2);
+    PaintBox1->SetMovesOnlyInside(true);
 
     label("Label2", QStringLiteral("Largest leap:"), 370, 12);
     ComboBox1 = new QComboBox(Panel1);
@@ -113,12 +114,12 @@ void TMelodyOps::BuildControls()
     CheckBox3 = box("CheckBox3", QStringLiteral("Play tone on click"), 370, 148);
     CheckBox1 = box("CheckBox1", QStringLiteral("Show key signature"), 370, 172);
     CheckBox2 = box("CheckBox2", QStringLiteral("Play keynote/tonic"), 370, 196);
-    RadioButton1 = new QRadioButton(QStringLiteral("Base tones"), Panel1);
+    RadioButton1 = new QRadioButton(QStringLiteral("Keynote and octave"), Panel1);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->move(392, 220);
     RadioButton5 = new QRadioButton(QStringLiteral("Cadence"), Panel1);
     RadioButton5->setObjectName(QStringLiteral("RadioButton5"));
-    RadioButton5->move(520, 220);
+    RadioButton5->move(560, 220);
 
     // Flats in two rows on the left, C/a between, sharps in two rows on the right.
     Label5 = label("Label5", QStringLiteral("Keys"), 13, 240);
@@ -240,6 +241,8 @@ void TMelodyOps::Mirror()
 
 void TMelodyOps::LoadSetup(ExerciseKind kind)
 {
+    // The range is read into the picture it will be shown on.
+    m_range.SetView(MelodyOpsRangeGeometryFor(m_ctx.AnswerView ? m_ctx.AnswerView() : 8).View);
     m_model.LoadSetup(m_ctx.Setup.CurrentSetup, kind, m_ctx.Items);
     Mirror();
 }

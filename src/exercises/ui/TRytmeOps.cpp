@@ -51,6 +51,12 @@ QToolButton* ToggleButton(QWidget* parent, const QString& name)
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
+    // A chosen value or signature gets a blue frame on a light blue ground: a pressed flat
+    // button alone hardly shows, and the teacher reads the choice at a glance.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 2px solid transparent; border-radius: 4px; padding: 2px; }"
+        "QToolButton:checked { border-color: rgb(30, 100, 210);"
+        " background-color: rgb(205, 225, 255); }"));
     return button;
 }
 
@@ -182,7 +188,7 @@ void TRytmeOps::BuildControls()
     RadioGroup1 = new QGroupBox(QStringLiteral("Evaluation"), Panel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     auto* evaluation = new QHBoxLayout(RadioGroup1);
-    const std::array<QString, 3> strengths = {QStringLiteral("Kind"), QStringLiteral("Normal"),
+    const std::array<QString, 3> strengths = {QStringLiteral("Lenient"), QStringLiteral("Normal"),
                                               QStringLiteral("Severe")};
     for (int i = 0; i < 3; ++i) {
         RadioGroup1Items[At(i)] = new QRadioButton(strengths[At(i)], RadioGroup1);
@@ -300,6 +306,10 @@ void TRytmeOps::Mirror()
     RadioGroup1->setVisible(m_model.EvaluationVisible);
     RadioGroup1Items[At(std::clamp(m_model.Evaluation, 0, 2))]->setChecked(true);
     m_mirroring = false;
+    // Controls shown or hidden for the kind change the panel's size: it keeps room for all.
+    Panel1->adjustSize();
+    Panel1->move(std::max(0, (width() - Panel1->width()) / 2),
+                 std::max(0, (height() - Panel1->height()) / 2));
 }
 
 void TRytmeOps::LoadSetup(ExerciseKind kind)

@@ -48,7 +48,12 @@ void ReportDataFailure(DataFiles& data, const Failure<DataError>& failure, const
     // the one failure.
     if (ShownByOpening(failure.code))
         return;
-    data.prompts.ShowError(FileErrorText(message, path, failure), data.strings.StrMessageTitle);
+    // A write that failed is said as one, whatever the file's own message says of opening.
+    const bool notWritten =
+        failure.code == DataError::WriteFailed && !data.strings.StrFileNotWritten.isEmpty();
+    data.prompts.ShowError(
+        FileErrorText(notWritten ? data.strings.StrFileNotWritten : message, path, failure),
+        data.strings.StrMessageTitle);
 }
 
 } // namespace pv

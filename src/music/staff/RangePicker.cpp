@@ -125,10 +125,24 @@ RangeView RangeViewOfCode(int viewCode)
     }
 }
 
+RangeSpan RangeViewSpan(RangeView view)
+{
+    switch (view) {
+    case RangeView::Guitar:
+        return {GuitarStrings[kGuitarStringCount], kRangeGuitarHighest};
+    case RangeView::Piano:
+    case RangeView::Staff:
+        break;
+    }
+    return {kRangePianoLowest, kRangeStaffHighest};
+}
+
 int PianoRangeNoteAt(int x, int y)
 {
-    x = std::max(0, x);
-    y = std::max(0, y);
+    // A drag the box captured goes on past the picture's edges: it stops at the last key,
+    // else the marker would reach notes no picture shows and no staff holds.
+    x = std::clamp(x, 0, kRangePianoWidth - 1);
+    y = std::clamp(y, 0, kRangePianoHeight - 1);
     const int octave = x / kRangePianoOctaveWidth;
     const int inOctave = x % kRangePianoOctaveWidth;
     if (y < kRangePianoBlackHeight) {
@@ -143,7 +157,7 @@ int PianoRangeNoteAt(int x, int y)
 
 int GuitarRangeNoteAt(int x, int y)
 {
-    x = std::max(0, x);
+    x = std::clamp(x, 0, kRangeGuitarWidth - 1);
     // A drag above the picture stays on the highest string, one below it on the lowest.
     const int s = std::clamp(y, 0, 35) / kRangeGuitarStringGap + 1;
     int fret = 0;
@@ -166,7 +180,7 @@ int GuitarRangeNoteAt(int x, int y)
 
 int StaffRangeNoteAt(int, int y)
 {
-    y = std::max(kStaffMinY, y);
+    y = std::clamp(y, kStaffMinY, kRangeStaffHeight - 1);
     if (y >= kStaffSplitY) {
         // Far below the picture (a captured drag) the step would turn negative.
         const int t = std::max(0, 2 * (185 - (y - 2))) / 8;
@@ -246,6 +260,36 @@ RangeGuitarPicture GuitarRangePicture(int lowNote, int highNote)
 }
 
 RangePicker::RangePicker() : RangeLow(Marker(53)), RangeHigh(Marker(72)) {}
+
+bool RangePicker::SetView(RangeView view)
+{
+    m_view = view;
+    return ClampToView();
+}
+
+RangeSpan RangePicker::ShownRange() const
+{
+    const RangeSpan picture = RangeViewSpan(m_view);
+    const int gap = std::min(m_gap, picture.High - picture.Low);
+    const int low = std::clamp(LowNote(), picture.Low, picture.High - gap);
+    const int high = std::clamp(HighNote(), low + gap, picture.High);
+    return {low, high};
+}
+
+bool RangePicker::ClampToView()
+{
+    const RangeSpan shown = ShownRange();
+    bool moved = false;
+    if (shown.Low != LowNote()) {
+        RangeLow.Pitch = Marker(shown.Low).Pitch;
+        moved = true;
+    }
+    if (shown.High != HighNote()) {
+        RangeHigh.Pitch = Marker(shown.High).Pitch;
+        moved = true;
+    }
+    return moved;
+}
 
 bool RangePicker::SetMarkerGap(int gap)
 {
@@ -341,8 +385,14 @@ TPitch RangePicker::StaffDragPitch(int x, int y)
     else
         m_accidental = 0;
     const int natural = StaffRangeNoteAt(x, y);
-    return {static_cast<std::int8_t>(natural + m_accidental),
-            static_cast<std::int8_t>(-m_accidental)};
+    // A sharp on the picture's highest note or a flat on its lowest would name a note the
+    // picture cannot show.
+    const RangeSpan picture = RangeViewSpan(RangeView::Staff);
+    const int accidental =
+        natural + m_accidental > picture.High || natural + m_accidental < picture.Low
+            ? 0
+            : m_accidental;
+    return {static_cast<std::int8_t>(natural + accidental), static_cast<std::int8_t>(-accidental)};
 }
 
 RangePicker::MoveEffect RangePicker::RangeMouseMove(int x, int y, RangeView view)
@@ -398,24 +448,6 @@ void RangePicker::RangeMouseUp(bool leftButton)
 {
     if (leftButton)
         m_drag = RangeDrag::None;
-}
-
-bool RangePicker::CorrectForView(RangeView view)
-{
-    const TNoteRec low = RangeLow;
-    const TNoteRec high = RangeHigh;
-    if (view == RangeView::Guitar) {
-        if (HighNote() > kRangeGuitarHighest)
-            RangeHigh.Pitch = Marker(kRangeGuitarHighest).Pitch;
-        if (LowNote() >= kRangeGuitarHighest)
-            RangeLow.Pitch = Marker(kRangeGuitarHighest - 1).Pitch;
-    } else {
-        if (LowNote() < kRangePianoLowest)
-            RangeLow.Pitch = Marker(kRangePianoLowest).Pitch;
-        if (HighNote() < kRangePianoLowest + 1)
-            RangeHigh.Pitch = Marker(kRangePianoLowest + 1).Pitch;
-    }
-    return !(low == RangeLow && high == RangeHigh);
 }
 
 StaffDisplayList RangePicker::DrawRangeOnStaff(int width)

@@ -50,8 +50,8 @@ inline constexpr int kRangePianoOctaveWidth = 77;
 inline constexpr int kRangePianoWhiteWidth = 11;
 inline constexpr int kRangePianoBlackHeight = 20;
 inline constexpr int kRangePianoDotSize = 6;
-/// The piano picture: F2 to C8, the highest note the staff lets the range reach.
-inline constexpr int kRangePianoWidth = 40 * kRangePianoWhiteWidth;
+/// The piano picture: four octaves, F2 to E6, the staff picture's highest note.
+inline constexpr int kRangePianoWidth = 28 * kRangePianoWhiteWidth;
 inline constexpr int kRangePianoHeight = 36;
 
 inline constexpr int kRangeGuitarStringGap = 6;
@@ -72,9 +72,23 @@ inline constexpr int kRangeStaffLineSpacing = 8;
 inline constexpr std::array<int, 5> kRangeTrebleLines = {28, 36, 44, 52, 60};
 inline constexpr std::array<int, 5> kRangeBassLines = {81, 89, 97, 105, 113};
 inline constexpr int kRangeStaffHeadX = 65;
+/// The highest note the staff picture holds: E6 on its third ledger line, the head at its top.
+inline constexpr int kRangeStaffHighest = 88;
+
+/// The lowest and highest note a picture shows.
+struct RangeSpan
+{
+    int Low = 0;
+    int High = 0;
+    friend bool operator==(const RangeSpan&, const RangeSpan&) = default;
+};
+/// The notes a picture can show, and so the only ones a marker may hold there: the piano and
+/// the staff F2 to E6, the fretboard its lowest open string to 84.
+RangeSpan RangeViewSpan(RangeView view);
 inline constexpr int kRangeStaffHeadAsideX = 79;
 
-/// The key under a point of the piano picture (a coordinate below 0 counts as 0).
+/// The key under a point of the piano picture; a point outside the picture (a drag the box
+/// captured) counts as the nearest point inside it.
 int PianoRangeNoteAt(int x, int y);
 /// The note of the string and fret under a point of the guitar picture, held within 40..84.
 int GuitarRangeNoteAt(int x, int y);
@@ -138,6 +152,16 @@ public:
     int StaffAccidental() const { return m_accidental; }
     int StaffAnchorX() const { return m_anchorX; }
 
+    /// The picture the markers are shown on; markers it cannot show are brought inside it.
+    /// True when a marker moved.
+    bool SetView(RangeView view);
+    RangeView View() const { return m_view; }
+    /// The markers held inside the picture, the low one at least the gap below the high one:
+    /// what the page shows and what it stores.
+    RangeSpan ShownRange() const;
+    /// Moves the markers to ShownRange(); true when one moved.
+    bool ClampToView();
+
     /// The low marker stays at least this many semitones below the high one (at least 1).
     int MarkerGap() const { return m_gap; }
     /// Sets the gap; when the range is narrower, the high marker moves up to low + gap.
@@ -160,10 +184,10 @@ public:
     MoveEffect RangeMouseMove(int x, int y, RangeView view);
     void RangeMouseUp(bool leftButton);
 
-    /// The corrections a picture makes before it is drawn: piano and staff raise a low marker
-    /// below 41 (and then a high one below 42), the guitar lowers a high marker above 84 (and
-    /// then a low one at 84 or above). True when a marker changed.
-    bool CorrectForView(RangeView view);
+    /// The corrections a picture makes before it is drawn: SetView(view). A marker below the
+    /// picture is raised (and the high one with it to keep the gap), one above it lowered
+    /// (and the low one with it). True when a marker changed.
+    bool CorrectForView(RangeView view) { return SetView(view); }
 
     /// The staff picture with both markers; their head positions are kept for the mouse.
     StaffDisplayList DrawRangeOnStaff(int width = kRangeStaffWidth);
@@ -179,6 +203,7 @@ private:
     int m_accidental = 0;
     int m_anchorX = 0;
     int m_gap = 1;
+    RangeView m_view = RangeView::Staff;
 };
 
 } // namespace pv

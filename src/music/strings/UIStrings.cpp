@@ -79,6 +79,13 @@ constexpr Entry kEntries[] = {
     {4022, &UIStringTable::StrImportMessage1, -1, ""},
     {4024, &UIStringTable::StrImportCopyFailed, -1, ""},
     {4026, &UIStringTable::StrImportMessage2, -1, ""},
+    {4028, &UIStringTable::StrImportDamagedFormat, -1, ""},
+    {4030, &UIStringTable::StrImportTutorRefused, -1, ""},
+    {4032, &UIStringTable::StrImportNotATutorName, -1, ""},
+    {4034, &UIStringTable::StrImportTutorDamaged, -1, ""},
+    {4036, &UIStringTable::StrImportTooLarge, -1, ""},
+    {4038, &UIStringTable::StrFileNotWritten, -1, ""},
+    {4040, &UIStringTable::StrFolderNotMade, -1, ""},
     {4108, &UIStringTable::StrReportMessage, -1, ""},
     {4112, &UIStringTable::StrExportFormat, -1, ""},
     {4300, &UIStringTable::StrStepInfoFormat, -1, ""},
@@ -146,6 +153,7 @@ constexpr Entry kEntries[] = {
     {6030, &UIStringTable::StrPreviewHint5, -1, ""},
     {6032, &UIStringTable::StrPreviewHint6, -1, ""},
     {6034, &UIStringTable::StrPreviewHint7, -1, ""},
+    {6040, &UIStringTable::StrReportNotWritten, -1, ""},
     {6050, &UIStringTable::StrPreparingReports, -1, "..."},
 };
 // clang-format on

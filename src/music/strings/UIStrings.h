@@ -75,6 +75,13 @@ struct UIStringTable
     QString StrImportMessage1;       ///< message box text of the import
     QString StrImportCopyFailed;     ///< message box text of the import when a file copy fails
     QString StrImportMessage2;       ///< message box text of the import
+    QString StrImportDamagedFormat;  ///< format with the number of records the import left out
+    QString StrImportTutorRefused;   ///< format with the tutor's name the import did not take
+    QString StrImportNotATutorName;  ///< why: the exported tutor's name is no tutor file's name
+    QString StrImportTutorDamaged;   ///< why: the exported tutor cannot be read as a tutor
+    QString StrImportTooLarge;       ///< the import would take the results file past its size
+    QString StrFileNotWritten;       ///< first line of the message when a file cannot be written
+    QString StrFolderNotMade;        ///< first line of the message when a folder cannot be made
     QString StrReportMessage;        ///< message box text of the reports
     QString StrExportFormat;         ///< format with one argument of the export
     QString StrStepInfoFormat;       ///< format with one argument of the tutor step information
@@ -141,6 +148,7 @@ struct UIStringTable
     QString StrPreviewHint5;  ///< hint of a report preview button
     QString StrPreviewHint6;  ///< hint of a report preview button
     QString StrPreviewHint7;  ///< hint of a report preview button
+    QString StrReportNotWritten; ///< first line of the message when a report cannot be printed
     QString StrPreparingReports; ///< main window caption while the report windows are created on
                                  ///< the first use of the reports command
 };

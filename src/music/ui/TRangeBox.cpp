@@ -42,6 +42,8 @@ void TRangeBox::SetView(RangeView view)
 {
     m_view = view;
     setFixedSize(sizeHint());
+    if (m_picker.SetView(view))
+        emit RangeChanged();
     update();
 }
 
@@ -134,6 +136,8 @@ void TRangeBox::mousePressEvent(QMouseEvent* event)
 void TRangeBox::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_movesOnlyInside && !(at.x() > 0 && at.x() < width()))
+        return;
     const RangePicker::MoveEffect effect = m_picker.RangeMouseMove(at.x(), at.y(), m_view);
     if (effect.Cursor)
         setCursor(ShapeOf(*effect.Cursor));

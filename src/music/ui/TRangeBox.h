@@ -19,8 +19,12 @@ public:
     /// picker must outlive the box.
     explicit TRangeBox(RangePicker& picker, QWidget* parent = nullptr);
 
-    /// The picture shown; the box takes the picture's size.
+    /// The picture shown; the box takes the picture's size, and the markers are brought inside
+    /// what the picture can show.
     void SetView(RangeView view);
+    /// Mouse moves reach the picker only while 0 < x < the box's width (the melody page's
+    /// rule): a drag leaving the box sideways leaves the marker where it was last inside.
+    void SetMovesOnlyInside(bool on) { m_movesOnlyInside = on; }
     RangeView View() const { return m_view; }
 
     QSize sizeHint() const override;
@@ -42,6 +46,7 @@ private:
 
     RangePicker& m_picker;
     RangeView m_view = RangeView::Staff;
+    bool m_movesOnlyInside = false;
     StaffPainter m_painter;
 };
 

@@ -472,6 +472,13 @@ constexpr LanguageTarget kFullTable[] = {
     {4022, K::StringVariable, "UIStrings.StrImportMessage1", X::None, G::Always, -1, I::None, 0},
     {4024, K::StringVariable, "UIStrings.StrImportCopyFailed", X::None, G::Always, -1, I::None, 0},
     {4026, K::StringVariable, "UIStrings.StrImportMessage2", X::None, G::Always, -1, I::None, 0},
+    {4028, K::StringVariable, "UIStrings.StrImportDamagedFormat", X::None, G::Always, -1, I::None, 0},
+    {4030, K::StringVariable, "UIStrings.StrImportTutorRefused", X::None, G::Always, -1, I::None, 0},
+    {4032, K::StringVariable, "UIStrings.StrImportNotATutorName", X::None, G::Always, -1, I::None, 0},
+    {4034, K::StringVariable, "UIStrings.StrImportTutorDamaged", X::None, G::Always, -1, I::None, 0},
+    {4036, K::StringVariable, "UIStrings.StrImportTooLarge", X::None, G::Always, -1, I::None, 0},
+    {4038, K::StringVariable, "UIStrings.StrFileNotWritten", X::None, G::Always, -1, I::None, 0},
+    {4040, K::StringVariable, "UIStrings.StrFolderNotMade", X::None, G::Always, -1, I::None, 0},
     {4086, K::ControlCaption, "ChooseTutorForm.BitBtn4", X::None, G::Always, -1, I::None, 0},
     {4108, K::StringVariable, "UIStrings.StrReportMessage", X::None, G::Always, -1, I::None, 0},
     {4112, K::StringVariable, "UIStrings.StrExportFormat", X::None, G::Always, -1, I::None, 0},
@@ -625,6 +632,7 @@ constexpr LanguageTarget kFullTable[] = {
     {6030, K::StringVariable, "UIStrings.StrPreviewHint5", X::None, G::Always, -1, I::None, 0},
     {6032, K::StringVariable, "UIStrings.StrPreviewHint6", X::None, G::Always, -1, I::None, 0},
     {6034, K::StringVariable, "UIStrings.StrPreviewHint7", X::None, G::Always, -1, I::None, 0},
+    {6040, K::StringVariable, "UIStrings.StrReportNotWritten", X::None, G::Always, -1, I::None, 0},
     {6050, K::StringVariable, "UIStrings.StrPreparingReports", X::None, G::Always, -1, I::None, 0},
 };
 

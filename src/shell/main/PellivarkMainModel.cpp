@@ -494,6 +494,21 @@ void PellivarkMainModel::EnterResultsView()
     ui.ShowResultsMaximized();
 }
 
+void PellivarkMainModel::StoredResultsChanged()
+{
+    const std::shared_ptr<TUserInfo>& shown = m_s.App.ResultUser();
+    if (shown) {
+        // The results held were read before the change; the statistics summed them.
+        m_s.App.ResultFileChanged(m_s.Data, shown->Record.UserId);
+        shown->Computed = false;
+    }
+    if (m_s.State.CurrentView != MainView::Results || !m_s.State.CurrentKind)
+        return;
+    if (shown)
+        m_s.App.ComputeUserStatistics(m_s.Data, *shown, m_s.TutorTitle);
+    m_s.Ui.FillResultsView(*m_s.State.CurrentKind, -1.0);
+}
+
 bool PellivarkMainModel::TurnTutorOn()
 {
     IMainWindowUi& ui = m_s.Ui;

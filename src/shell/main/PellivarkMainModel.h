@@ -69,6 +69,10 @@ public:
     void Speed1Click(int tag);
     /// Switches to view of kind (none: the start menu).
     void SwitchView(std::optional<ExerciseKind> newKind, MainView newView);
+    /// The result file changed outside the results view (an import, a delete): the view, when
+    /// it is shown, is filled again from the file with the statistics summed anew. A switch to
+    /// the view shown already leaves it as it is, so this does not come from one.
+    void StoredResultsChanged();
     /// The tempo slider follows the current exercise's setup.
     void SetTempoSlider();
     /// Only the kinds the loaded tutor has steps for stay available; false when it switched to

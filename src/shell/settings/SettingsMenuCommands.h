@@ -13,8 +13,8 @@ namespace pv {
 class SettingsMenuCommands
 {
 public:
-    /// settings must outlive this; applyToExercise gives the current exercise window (if any)
-    /// the settings it plays and shows with.
+    /// settings must outlive this; applyToExercise gives every exercise window the settings it
+    /// plays and shows with, without a new setup (an open question stays open).
     SettingsMenuCommands(TSettingsRec& settings, std::function<void()> applyToExercise);
 
     /// `MIDIin1Click`: remembered for the MIDI input (the device stays as it is).

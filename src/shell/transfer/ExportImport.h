@@ -5,6 +5,7 @@
 #pragma once
 
 #include "music/data/DataFiles.h"
+#include "music/files/ResultRecord.h"
 #include "shell/state/AppState.h"
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace pv {
@@ -36,6 +39,14 @@ public:
     virtual void ResetAllClocks() = 0;
 };
 
+/// The folder an export is written into before it is put in place, beside its files.
+inline constexpr const char* kExportStagingFolder = ".pellivark-export";
+/// The whole export while it is put in place: once this folder exists the new export counts,
+/// and whatever of it is still here is moved in by the next export or import.
+inline constexpr const char* kExportReadyFolder = ".pellivark-export-ready";
+/// Marks a ready export of a user without results: the old result export goes.
+inline constexpr const char* kExportNoResults = "noresults";
+
 /// The file system beyond the data files: free space, and whole copies.
 class ITransferFiles
 {
@@ -43,19 +54,35 @@ public:
     virtual ~ITransferFiles() = default;
     /// The bytes free for a file in folder; nothing when that cannot be told.
     virtual std::optional<std::int64_t> FreeBytes(const QString& folder) const = 0;
-    /// Copies the file from over the file to, with its modification time; false unless the
-    /// whole copy is in place (to is then as it was).
-    virtual bool Copy(const QString& from, const QString& to) = 0;
+    /// Copies the file from over the file to, with its modification time; on failure (with
+    /// the system's reason) to is as it was.
+    virtual Status<DataError> Copy(const QString& from, const QString& to) = 0;
+    /// Writes bytes over the file to, dated modified (when valid); on failure to is as it was.
+    virtual Status<DataError> Write(const QByteArray& bytes, const QDateTime& modified,
+                                    const QString& to) = 0;
 };
 
-/// The system's free space and copies: a copy is written beside its target under a new name
-/// and renamed over it once complete.
+/// The system's free space and copies: a file is written beside its target under a new name,
+/// synced, and renamed over it once complete. It gets the permissions of any file the user
+/// makes (the umask's), so an export can be read by whoever the user's files can be.
 class SystemTransferFiles final : public ITransferFiles
 {
 public:
     std::optional<std::int64_t> FreeBytes(const QString& folder) const override;
-    bool Copy(const QString& from, const QString& to) override;
+    Status<DataError> Copy(const QString& from, const QString& to) override;
+    Status<DataError> Write(const QByteArray& bytes, const QDateTime& modified,
+                            const QString& to) override;
 };
+
+/// Puts a ready export of folder (left by an export that was stopped while moving it in) in
+/// place; true when nothing of one is left to move.
+bool CompleteExport(const QString& folder);
+
+/// Whether an imported result record can be true: a kind, a user, dates from 1990 to
+/// tomorrow (latest: the first moment after it), no more right answers than questions.
+bool PossibleResult(const TResultRec& rec, double latest);
+/// The first moment, in days since 1899, after tomorrow.
+double LatestPossibleResultDate();
 
 /// What export and import work with; each must outlive the model.
 struct TransferServices
@@ -112,8 +139,13 @@ private:
     /// The folder of a folder text for export, made when the user agrees; nothing (after the
     /// message) when there is none.
     std::optional<QString> ExportFolder(const QString& folderText);
-    bool WriteUserRecord(const QString& path, const TUserRec& record);
-    void CopyAlong(const QString& stored, const QString& folder);
+    /// Writes the whole export into a new folder in folder; its path, or nothing after the
+    /// message.
+    std::optional<QString> StageExport(const QString& folder, const TUserRec& record);
+    void CopyAlong(const QString& stored, const QString& staging);
+    void ShowNotWritten(const QString& path, const Failure<DataError>& failure);
+    /// The exported tutor's bytes when it may be taken, else nothing after the message.
+    std::optional<QByteArray> CheckedTutor(const QString& name, const QString& path);
     bool ImportTutor(const TUserRec& imported, const QString& folder);
     bool ImportResults(const QString& path);
 

@@ -101,10 +101,8 @@ PellivarkProgram::PellivarkProgram(ProgramOptions options)
       m_midiInSelection(std::make_unique<MidiInSelection>(m_midiIn)),
       m_midiInTarget(m_midiIn, m_app.ProgramSettings),
       m_midiLending(m_midiInTarget, m_app.ProgramSettings),
-      m_settingsMenu(std::make_unique<SettingsMenuCommands>(m_app.ProgramSettings, [this] {
-          if (m_app.MainWindow.CurrentKind)
-              m_exercises->ApplySetupToExercise(*m_app.MainWindow.CurrentKind, false);
-      }))
+      m_settingsMenu(std::make_unique<SettingsMenuCommands>(
+          m_app.ProgramSettings, [this] { m_exercises->ApplyProgramSettings(); }))
 {
     SetUIStringDefaults(m_strings);
     // Made once; the capture opens only when the user switches the microphone on.
@@ -468,11 +466,7 @@ void PellivarkProgram::RegisterCommands()
         m_app.ProgramSettings,
         m_app.MainWindow,
         [this](int n, bool on) { m_window->SetToolWindowAllowed(n, on); },
-        [this] {
-            if (m_app.MainWindow.CurrentKind &&
-                m_exercises->Rhythm(*m_app.MainWindow.CurrentKind) != nullptr)
-                m_exercises->ApplySetupToExercise(*m_app.MainWindow.CurrentKind, false);
-        },
+        [this] { m_exercises->ApplyProgramSettings(); },
         [this] { m_midiOut.ResetControllers(); },
         [this] { m_midiOut.AllNotesOff(); },
     });
@@ -586,6 +580,8 @@ void PellivarkProgram::MirrorSettingsIntoWindow()
             n, settings.ToolWindows[static_cast<std::size_t>(n)].Visible != 0);
     m_window->SetAnswerSounds(AnswerSoundsOf(m_app.ProgramSettings, m_data.folders.ProgramFolder +
                                                                         QStringLiteral("Media/")));
+    if (m_exercises)
+        m_exercises->ApplyProgramSettings();
     // The menus' ticks follow the settings just applied.
     m_commands.Refresh();
 }

@@ -365,5 +365,37 @@ TEST(AkkordAnswer, MelodyIsScoredByNotesWithoutTheShownFirstTone)
     }
 }
 
+TEST(AkkordAnswer, OnlyTheKeysThatPressAButtonAuditionAFocusedAnswerButton)
+{
+    const struct
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool auditions;
+    } cases[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"Return", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"F5 new question", Qt::Key_F5, Qt::NoModifier, false},
+        {"F6 repeat", Qt::Key_F6, Qt::NoModifier, false},
+        {"F7 play the answer", Qt::Key_F7, Qt::NoModifier, false},
+        {"F8 check", Qt::Key_F8, Qt::NoModifier, false},
+        {"F9 stop", Qt::Key_F9, Qt::NoModifier, false},
+        {"Shift+F8", Qt::Key_F8, Qt::ShiftModifier, false},
+        {"accidental X", Qt::Key_X, Qt::NoModifier, false},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier, false},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+        {"arrow", Qt::Key_Right, Qt::NoModifier, false},
+        {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, false},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsAnswerButtonKey(c.key, c.modifiers), c.auditions);
+    }
+}
+
 } // namespace
 } // namespace pv

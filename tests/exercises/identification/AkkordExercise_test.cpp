@@ -83,5 +83,72 @@ TEST(AkkordExercise, EnteringArmsTheAutomaticQuestionOnlyWithoutATutor)
     EXPECT_FALSE(rig.Run(ExerciseOperation::EnterExercise, true).AutoNewQuestion);
 }
 
+TEST(AkkordExercise, ChangedSettingsAreTakenWithoutASetupAndTheOpenQuestionStaysOpen)
+{
+    Rig rig; // the automatic question off, as the setup found it
+    rig.Run(ExerciseOperation::NewQuestion);
+    const int asked = rig.w.model.QuestionItem;
+    ASSERT_NE(asked, 0);
+    ASSERT_FALSE(rig.w.base.Answered);
+
+    AkkordSettings changed;
+    changed.AutoNewQuestion = true;
+    changed.NoteIdentification = kIdentifyRelative;
+    changed.ShowKeyName = true;
+    rig.w.model.TakeProgramSettings(changed);
+    EXPECT_FALSE(rig.w.base.Answered) << "the question is still open";
+    EXPECT_EQ(rig.w.model.QuestionItem, asked);
+    EXPECT_TRUE(rig.w.model.Sheet.ShowKeyName);
+    EXPECT_EQ(rig.w.model.Settings.NoteIdentification, kIdentifyRelative);
+
+    // Its answer arms the automatic question, and so does entering the exercise again.
+    const int right = rig.w.model.ButtonOfItem(asked);
+    ASSERT_TRUE(rig.exercise.AnswerButton(right, false).Answer);
+    EXPECT_EQ(rig.exercise.ContinueAfterAnswer().AutoNewQuestion, std::optional<bool>(true));
+    EXPECT_EQ(rig.Run(ExerciseOperation::EnterExercise).AutoNewQuestion, std::optional<bool>(true));
+
+    // Switched off again: an answered exercise entered anew waits for the user (leaving it
+    // stopped the timer, and entering starts nothing).
+    rig.w.model.TakeProgramSettings(AkkordSettings{});
+    EXPECT_FALSE(rig.Run(ExerciseOperation::EnterExercise).AutoNewQuestion.value_or(false));
+}
+
+TEST(AkkordExercise, KeyNamesFollowTheSettingExceptWhereTheModeNamesNoKey)
+{
+    const auto melodyOf = [](std::uint8_t scale) {
+        ExerciseSetup setup = DefaultExerciseSetup();
+        setup.Melody.Scale = scale;
+        return setup;
+    };
+    const struct
+    {
+        const char* name;
+        IdentificationMode mode;
+        ExerciseSetup setup;
+        bool named;
+    } cases[] = {
+        {"chords", IdentificationMode::ChordIdentification, DefaultExerciseSetup(), true},
+        {"inversions", IdentificationMode::ChordInversions, DefaultExerciseSetup(), true},
+        {"intervals", IdentificationMode::IntervalIdentification, DefaultExerciseSetup(), true},
+        {"progressions", IdentificationMode::ChordProgressions, DefaultExerciseSetup(), true},
+        // Scales name their notes themselves.
+        {"scales", IdentificationMode::Scales, DefaultExerciseSetup(), false},
+        // A melody in a scale that carries its own key name leaves it out.
+        {"melody, major scale", IdentificationMode::MelodyDictation, melodyOf(1), false},
+        {"melody, scale 5", IdentificationMode::MelodyDictation, melodyOf(5), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::AkkordTestWindow w{c.mode, {0}};
+        w.model.Setup(c.setup, BuiltInItemTables(), AkkordSettings{}, true);
+        AkkordSettings on;
+        on.ShowKeyName = true;
+        w.model.TakeProgramSettings(on);
+        EXPECT_EQ(w.model.Sheet.ShowKeyName, c.named);
+        w.model.TakeProgramSettings(AkkordSettings{});
+        EXPECT_FALSE(w.model.Sheet.ShowKeyName);
+    }
+}
+
 } // namespace
 } // namespace pv

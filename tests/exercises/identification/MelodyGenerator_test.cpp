@@ -188,6 +188,43 @@ void ExpectKeepsItsSetup(const MelodySetup& setup, const Made& made)
     }
 }
 
+TEST(MelodyGenerator, ARangeStoredPastTheRangePicturesIsReadAsThePageShowsIt)
+{
+    // A setup file written while a marker could be dragged past its picture holds notes up to
+    // MIDI 127: its melodies stay within the pictures' notes, F2 to E6, never far above the
+    // staff.
+    struct Case
+    {
+        const char* name;
+        int low;
+        int high;
+    };
+    const Case cases[] = {{"high marker at 127", 60, 127},
+                          {"both markers high, the high one past the picture", 76, 127},
+                          {"low marker below the picture", 0, 60}};
+    for (const Case& c : cases) {
+        for (int scale : {0, 5, kMelodyChromatic, 13}) {
+            SCOPED_TRACE(std::string(c.name) + " scale " + std::to_string(scale));
+            const MelodySetup setup = Melody(scale, 5, 4, 7, c.low, c.high);
+            StdRandom random(static_cast<std::uint32_t>(scale + c.high));
+            Generator g(random);
+            int made = 0;
+            for (int run = 0; run < kRuns; ++run) {
+                const Made melody = g.Make(setup);
+                if (!melody.ok)
+                    continue;
+                ++made;
+                for (int k = 0; k < melody.count; ++k) {
+                    const int pitch = melody.notes[static_cast<std::size_t>(k)].Pitch.Note;
+                    ASSERT_GE(pitch, std::max(c.low, 41));
+                    ASSERT_LE(pitch, std::min(c.high, 88));
+                }
+            }
+            EXPECT_GT(made, 0);
+        }
+    }
+}
+
 TEST(MelodyGenerator, EveryMelodyKeepsLeapAmbitusRangeBarsAndEnding)
 {
     struct Case
@@ -494,7 +531,9 @@ TEST(MelodyGenerator, DamagedSetupsNeverCrashOrHang)
         {"leap and ambitus 0", Melody(0, 5, 0, 0), &builtIn, true},
         {"leap and ambitus 255", Melody(kMelodyChromatic, 9, 255, 255, 40, 90), &builtIn, true},
         {"scale 200", Melody(200), &builtIn, true},
-        {"range beyond MIDI", Melody(0, 5, 2, 3, 120, 255), &builtIn, true},
+        {"range beyond MIDI", Melody(0, 5, 2, 3, 120, 255), &builtIn, false},
+        {"range beyond MIDI, one chromatic note", Melody(kMelodyChromatic, 1, 2, 3, 120, 255),
+         &builtIn, true},
         {"range 0..0", Melody(0, 5, 2, 3, 0, 0), &builtIn, false},
         {"progression without chords", Melody(11), &noChords, false},
         {"scale without notes", Melody(0), &emptyScale, false},
@@ -519,10 +558,12 @@ TEST(MelodyGenerator, DamagedSetupsNeverCrashOrHang)
         EXPECT_GE(made.count, kMelodyMinTones);
         EXPECT_LE(made.count, kMelodyMaxTones);
         EXPECT_EQ(g.prompts.asked.size(), 0U);
-        const int high = std::min<int>(c.setup.HighestNote, 127);
+        // The range as the options page's pictures show it: F2 to E6.
+        const int low = std::clamp<int>(c.setup.LowestNote, 41, 88);
+        const int high = std::clamp<int>(c.setup.HighestNote, 41, 88);
         for (int k = 0; k < made.count; ++k) {
             const int pitch = made.notes[static_cast<std::size_t>(k)].Pitch.Note;
-            EXPECT_GE(pitch, c.setup.LowestNote);
+            EXPECT_GE(pitch, low);
             EXPECT_LE(pitch, high);
         }
         EXPECT_LE(made.root, 127);

@@ -357,8 +357,10 @@ TEST_F(ChordEditModelTest, InversionsAreBuiltFromTheChordAndNamedAfterIt)
             }
             EXPECT_EQ(notes[0].Code, item - 1) << "the chord's type";
             EXPECT_EQ(notes[1].Code, inversion);
-            EXPECT_EQ(editor.Name, chords.Name(item) + QStringLiteral(" (") +
-                                       kInversionNames[static_cast<std::size_t>(inversion)] +
+            // The inversion in lower case, as the built-in names write it: "Major (root)".
+            QString inversionName = kInversionNames[static_cast<std::size_t>(inversion)];
+            inversionName[0] = inversionName[0].toLower();
+            EXPECT_EQ(editor.Name, chords.Name(item) + QStringLiteral(" (") + inversionName +
                                        QStringLiteral(")"));
         }
     }
@@ -378,6 +380,7 @@ TEST_F(ChordEditModelTest, InversionsAreBuiltFromTheChordAndNamedAfterIt)
     Open(ExerciseKind::ChordInversions, stored, EditView::Staff, true);
     EXPECT_EQ(list[static_cast<std::size_t>(editor.ChordEntry())], 7);
     EXPECT_EQ(editor.Inversion(), 2);
+    EXPECT_EQ(editor.Name, QStringLiteral("Mine")) << "and keeps the name it was given";
 }
 
 TEST_F(ChordEditModelTest, ADamagedItemShowsWhatIsValid)

@@ -381,11 +381,11 @@ TEST_F(ChordOpsModelTest, ACyclicMovementWidensANarrowRangeUpwards)
     EXPECT_EQ(range.MarkerGap(), 1);
     EXPECT_EQ(range.HighNote(), 71) << "random keeps the wider range";
 
-    // Near the top the range moves down rather than past the staff's last note.
-    range.SetRange(104, 106);
+    // Near the top the range moves down rather than past the picture's last note, E6.
+    range.SetRange(84, 86);
     EXPECT_TRUE(model.ComboBox1Change(4));
-    EXPECT_EQ(range.LowNote(), 97);
-    EXPECT_EQ(range.HighNote(), 108);
+    EXPECT_EQ(range.LowNote(), 77);
+    EXPECT_EQ(range.HighNote(), 88);
 }
 
 TEST_F(ChordOpsModelTest, ADamagedBlockShowsAndStoresValidValues)
@@ -654,7 +654,7 @@ TEST_F(ChordOpsModelTest, AddNewFindsTheFirstEmptyUserSlotAndEditsComeBack)
     EXPECT_EQ(model.ItemName(36), QStringLiteral("II mi7 - V 7 - I"));
 }
 
-TEST_F(ChordOpsModelTest, RestoreTakesBackTheSavedOptionsAndTheItems)
+TEST_F(ChordOpsModelTest, RestoreTakesBackTheSavedOptionsAndKeepsTheItemsMadeOnThePage)
 {
     const ExerciseSetup saved = setup;
     model.LoadChordOps(ExerciseKind::Scales, setup, items);
@@ -663,11 +663,17 @@ TEST_F(ChordOpsModelTest, RestoreTakesBackTheSavedOptionsAndTheItems)
     model.Controls.CheckBox9.Checked = true;
     model.StoreChordOps(setup, items);
     model.TakeEditedItem(40, QStringLiteral("unsaved"), {{60, 0, 0, 0}});
+    model.TakeEditedItem(33, QStringLiteral("changed"), {{62, 0, 0, 0}, {64, 0, 0, 0}});
     ASSERT_NE(setup.Scales, saved.Scales);
     model.RestorePrevious(setup, saved, items);
     EXPECT_EQ(setup.Scales, saved.Scales);
     EXPECT_EQ(model.ItemFlags, saved.Scales.ItemFlags);
-    EXPECT_EQ(model.NoteCount(40), 0) << "the items come afresh from the tables";
+    EXPECT_EQ(model.NoteCount(40), 1) << "an item made on the page is the user's, not an option";
+    EXPECT_EQ(model.ItemName(40), QStringLiteral("unsaved"));
+    EXPECT_EQ(model.NoteCount(33), 2) << "and so is an item changed on it";
+    EXPECT_TRUE(model.UserItemsChanged);
+    model.StoreChordOps(setup, items);
+    EXPECT_EQ(items.Scales.NoteCount(40), 1) << "stored with the page";
 }
 
 using test::PlayRig;
@@ -745,25 +751,99 @@ TEST(ChordOpsMiniatures, DotsAndHeadsLieWhereTheNotesAre)
         GuitarMiniatureDots({{60, 0, 0, 5}, {60, 0, 0, 5}});
     EXPECT_EQ(twice[0].At.x() - twice[1].At.x(), 7) << "the same place twice stays apart";
 
-    const std::vector<MiniatureHead> chord = StaffMiniatureHeads(major, false, 208);
+    const std::vector<MiniatureHead> chord = StaffMiniatureOf(major, false, 208).Heads;
     EXPECT_EQ(chord[0].Centre.x(), chord[2].Centre.x()) << "a chord stands in one column";
     EXPECT_EQ(chord[1].Centre.y(), kMiniStaffBottom) << "E4 on the bottom line";
     EXPECT_EQ(chord[0].Centre.y() - chord[2].Centre.y(), 2 * kMiniStaffLine) << "a fifth";
     const std::vector<MiniatureHead> sus2 =
-        StaffMiniatureHeads({{60, 0, 0, 5}, {62, 0, 0, 4}, {67, 0, 0, 3}}, false, 208);
+        StaffMiniatureOf({{60, 0, 0, 5}, {62, 0, 0, 4}, {67, 0, 0, 3}}, false, 208).Heads;
     EXPECT_EQ(sus2[1].Centre.x() - sus2[0].Centre.x(), kMiniHeadWidth) << "a second beside";
     EXPECT_EQ(sus2[2].Centre.x(), sus2[0].Centre.x());
-    // The items' lowest and highest notes both lie inside a 42-pixel row.
-    for (int note : {53, 84}) {
-        EXPECT_GE(MiniatureStaffY(note) - 3, 0) << note;
-        EXPECT_LE(MiniatureStaffY(note) + 3, 42) << note;
-    }
     std::vector<ItemNote> chromatic;
     for (int n = 60; n < 72; ++n)
         chromatic.push_back({static_cast<std::uint8_t>(n), 0, 0, 0});
-    const std::vector<MiniatureHead> line = StaffMiniatureHeads(chromatic, true, 208);
+    const std::vector<MiniatureHead> line = StaffMiniatureOf(chromatic, true, 208).Heads;
     EXPECT_EQ(line[1].Centre.x() - line[0].Centre.x(), 15) << "twelve notes narrowed to fit";
     EXPECT_LE(line.back().Centre.x(), 208);
+}
+
+TEST(ChordOpsMiniatures, EveryItemCanBeReadInItsCell)
+{
+    // Every item of every table, as a teacher reads its miniature: each dot of the small
+    // keyboard on a key of its own note (up to C6, the top of "Two octaves"), and on the staff
+    // each head inside the row, heads in one column a line apart at least, so they can be
+    // counted, and signs that never touch another sign or a head.
+    const ItemTables items = BuiltInItemTables();
+    const std::vector<MiniatureKey> keys = PianoMiniatureKeys(208);
+    const auto keyAt = [&](QPoint at) {
+        // The black keys lie over the white ones.
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            if (key->Rect.contains(at))
+                return key->Note;
+        return -1;
+    };
+    struct Table
+    {
+        const char* name;
+        const ItemTable& table;
+        bool asLine;
+    };
+    const Table tables[] = {{"chords", items.ChordIdentification, false},
+                            {"inversions", items.ChordInversions, false},
+                            {"intervals", items.IntervalIdentification, true},
+                            {"scales", items.Scales, true}};
+    for (const Table& t : tables) {
+        for (int item = 1; item <= 60; ++item) {
+            const std::vector<ItemNote> notes = t.table.Notes(item);
+            if (notes.empty())
+                continue;
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(item) + " " +
+                         t.table.Name(item).toStdString());
+            const std::vector<QPoint> dots = PianoMiniatureDots(notes);
+            std::size_t d = 0;
+            for (const ItemNote& note : notes) {
+                if (note.Note < kMiniPianoLowest)
+                    continue;
+                // The dot's centre, in the keyboard's coordinates (drawn 2 pixels lower).
+                EXPECT_EQ(keyAt(dots[d++] + QPoint(3, 1)), note.Note) << int(note.Note);
+            }
+            const StaffMiniature staff = StaffMiniatureOf(notes, t.asLine, 208);
+            for (std::size_t i = 0; i < staff.Heads.size(); ++i) {
+                const MiniatureHead& a = staff.Heads[i];
+                EXPECT_GE(a.Centre.y() - 3, 0);
+                EXPECT_LE(a.Centre.y() + 3, kMiniRowHeight);
+                EXPECT_LE(a.Centre.x() + kMiniHeadWidth / 2, 208);
+                const QRect headA(a.Centre.x() - kMiniHeadWidth / 2, a.Centre.y() - 2,
+                                  kMiniHeadWidth, 5);
+                const QRect signA(a.SignRight - kMiniSignWidth + 1, a.Centre.y() - 7,
+                                  kMiniSignWidth - 1, 15);
+                if (a.Shift != 0) {
+                    EXPECT_GE(signA.left(), 16) << "clear of the clef";
+                }
+                for (std::size_t j = 0; j < staff.Heads.size(); ++j) {
+                    if (j == i)
+                        continue;
+                    const MiniatureHead& b = staff.Heads[j];
+                    const QRect headB(b.Centre.x() - kMiniHeadWidth / 2, b.Centre.y() - 2,
+                                      kMiniHeadWidth, 5);
+                    if (j > i && a.Centre.x() == b.Centre.x()) {
+                        EXPECT_GE(std::abs(a.Centre.y() - b.Centre.y()), kMiniStaffLine)
+                            << "heads " << i << " and " << j;
+                    }
+                    if (a.Shift == 0)
+                        continue;
+                    EXPECT_FALSE(signA.intersects(headB)) << "sign " << i << ", head " << j;
+                    const QRect signB(b.SignRight - kMiniSignWidth + 1, b.Centre.y() - 7,
+                                      kMiniSignWidth - 1, 15);
+                    if (j > i && b.Shift != 0) {
+                        EXPECT_FALSE(signA.intersects(signB)) << "signs " << i << ", " << j;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(items.IntervalIdentification.Notes(25).back().Note, 84)
+        << "the intervals reach two octaves, C6, and their dots were checked";
 }
 
 } // namespace

@@ -257,7 +257,8 @@ TEST(MelodyOpsLoad, DamagedBlocksShowAValidPageAndAreStoredValid)
     };
     const Case cases[] = {
         {"zeros everywhere", with(0, 0, 0, 0, 0, 0, false), 1, 3, 3, 0, 41, 46},
-        {"values past every list", with(200, 9, 8, 17, 255, 255, true), 11, 3, 3, 0, 103, 108},
+        {"values past every list", with(200, 9, 8, 17, 255, 255, true), 11, 3, 3, 0, 83, 88},
+        {"a high marker once dragged to 127", with(5, 2, 3, 0, 60, 127, true), 5, 2, 3, 0, 60, 88},
         {"the range upside down", with(5, 2, 3, 3, 80, 60, true), 5, 2, 3, 3, 80, 85},
         {"a range narrower than the gap", with(5, 7, 7, 16, 60, 62, true), 5, 7, 7, 16, 60, 65},
     };

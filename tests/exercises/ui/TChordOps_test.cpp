@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTableView>
 #include <QToolButton>
@@ -169,6 +170,45 @@ TEST(TChordOps, ClicksOnTheGridTickItemsAndTheControlsReachTheSetup)
     EXPECT_EQ(rig.setup.CurrentSetup.ChordIdentification.ItemFlags[8], 1);
 }
 
+TEST(TChordOps, ARangeMarkerDraggedFarPastEachPictureStopsAtItsEdgeAndIsStoredSo)
+{
+    PageRig rig;
+    struct Case
+    {
+        const char* name;
+        int view;
+        QPoint past; ///< relative to the picture's bottom right (x, y > 0) or its top left
+        int high;
+    };
+    const Case cases[] = {{"piano, right", 2, QPoint(600, -20), 88},
+                          {"guitar, right and above", 4, QPoint(600, -300), 84},
+                          {"staff, above and right", 8, QPoint(600, -300), 88}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.view = c.view;
+        rig.setup.CurrentSetup.ChordIdentification.LowestNote = 53;
+        rig.setup.CurrentSetup.ChordIdentification.HighestNote = 72;
+        rig.page.LoadChordOps(ExerciseKind::ChordIdentification);
+        QApplication::processEvents();
+        TRangeBox& box = *rig.page.PaintBox1;
+        RangePicker& picker = rig.page.Range();
+        box.grab(); // drawing places the staff heads for the mouse
+        const QPoint from = c.view == 2   ? PianoRangeDot(72) + QPoint(3, 3)
+                            : c.view == 4 ? GuitarRangeDotOf(72).At + QPoint(2, 2)
+                                          : QPoint(picker.RangeHigh.X, picker.RangeHigh.Y);
+        const QPoint past(box.width() + c.past.x(), c.past.y());
+        // The box holds the mouse while its button is down: the moves reach it far outside.
+        Mouse(box, QEvent::MouseButtonPress, from);
+        Mouse(box, QEvent::MouseMove, (from + past) / 2);
+        Mouse(box, QEvent::MouseMove, past);
+        Mouse(box, QEvent::MouseButtonRelease, past);
+        EXPECT_EQ(picker.HighNote(), c.high);
+        rig.page.StoreChordOps();
+        EXPECT_EQ(rig.setup.CurrentSetup.ChordIdentification.HighestNote, c.high);
+        Save(box, QStringLiteral("chordpage-range-dragged-past-%1.png").arg(c.view));
+    }
+}
+
 /// The y of a natural note's head on the editor's staff.
 int HeadY(TChordEdit& editor, int note)
 {
@@ -286,9 +326,23 @@ TEST(TChordEdit, TheEditorsPicturesInEachViewAndInInversionMode)
         EXPECT_EQ(editor.ComboBox1->isVisible(), c.inversions);
         EXPECT_EQ(editor.SpeedButton1->isVisible(), !c.inversions && c.view == EditView::Staff);
         if (c.inversions) {
-            EXPECT_EQ(editor.Edit1->text(),
-                      items.ChordIdentification.Name(9) + QStringLiteral(" (2nd inversion)"));
+            EXPECT_EQ(editor.Edit1->text(), QStringLiteral("mi7(b5)"))
+                << "an inversion item opens with its own name";
             EXPECT_EQ(editor.Model().NoteCount(), 4);
+            // Another inversion names the item after itself; the name can then be written.
+            editor.InversionButtons[1]->click();
+            EXPECT_EQ(editor.Edit1->text(),
+                      items.ChordIdentification.Name(9) + QStringLiteral(" (1st inversion)"));
+            editor.InversionButtons[0]->click();
+            EXPECT_EQ(editor.Edit1->text(),
+                      items.ChordIdentification.Name(9) + QStringLiteral(" (root position)"))
+                << "in the case of the built-in names, \"Major (root)\"";
+            EXPECT_FALSE(editor.Edit1->isReadOnly());
+            const QString typed = QStringLiteral("maj7 over its bass");
+            editor.Edit1->setText(typed);
+            emit editor.Edit1->textEdited(typed);
+            editor.SpeedButton3->click(); // playing keeps what was typed
+            EXPECT_EQ(editor.NameText(), typed);
         }
         Save(editor, QString::fromLatin1(c.file));
     }

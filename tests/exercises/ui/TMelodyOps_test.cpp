@@ -4,6 +4,7 @@
 #include "exercises/items/ItemTables.h"
 #include "exercises/ui/TMelodyOps.h"
 #include "music/ui/TRangeBox.h"
+#include "support/DesktopMouse.h"
 #include "support/TestOutput.h"
 
 #include <QCheckBox>
@@ -96,6 +97,99 @@ TEST_F(TMelodyOpsTest, ThePickerTakesThePictureAndPlaceOfTheInstrument)
     EXPECT_GT(Ink(*page.KeyButtons[11]), Ink(*page.KeyButtons[6]) + 20) << "five sharps on B/g#";
     EXPECT_EQ(page.KeyButtons[6]->objectName(), QStringLiteral("SpeedButton7"));
     EXPECT_EQ(page.KeyButtons[6]->text(), QStringLiteral("C/a"));
+}
+
+/// Where the user presses to take a marker on the picture shown.
+QPoint MarkerPoint(TRangeBox& box, RangePicker& picker, bool high)
+{
+    box.grab(); // drawing places the staff heads for the mouse
+    const int note = high ? picker.HighNote() : picker.LowNote();
+    switch (box.View()) {
+    case RangeView::Piano:
+        return PianoRangeDot(note) + QPoint(3, 3);
+    case RangeView::Guitar:
+        return GuitarRangeDotOf(note).At + QPoint(2, 2);
+    case RangeView::Staff:
+        break;
+    }
+    const TNoteRec& marker = high ? picker.RangeHigh : picker.RangeLow;
+    return {marker.X, marker.Y};
+}
+
+/// A hand's drag through the window system: pressed on the marker, moved a few pixels at a
+/// time through the picture and far past its edge, released out there.
+void DragFarOut(TRangeBox& box, QPoint from, QPoint past)
+{
+    test::Mouse mouse;
+    mouse.Press(box, from);
+    const QPoint start = box.mapToGlobal(from);
+    const QPoint end = box.mapToGlobal(past);
+    const int steps = std::max(std::abs(end.x() - start.x()), std::abs(end.y() - start.y())) / 3;
+    for (int step = 1; step <= steps; ++step)
+        mouse.MoveTo(start + (end - start) * step / steps);
+    mouse.Release(end);
+}
+
+TEST_F(TMelodyOpsTest, AMarkerDraggedPastThePictureStopsAtItsEdgeAndIsStoredSo)
+{
+    struct Case
+    {
+        const char* name;
+        int view;
+        bool high;
+        int dx; ///< past the left (-1) or right (+1) edge, or along
+        int dy; ///< past the top (-1) or bottom (+1) edge, or along
+        int note;
+    };
+    const Case cases[] = {
+        {"piano high marker past the right edge: E6, the last key", 2, true, 1, 0, 88},
+        {"piano high marker past the bottom right corner", 2, true, 1, 1, 88},
+        {"piano low marker past the left edge: F2", 2, false, -1, 0, 41},
+        {"guitar high marker past the top right corner", 4, true, 1, -1, 84},
+        {"guitar low marker past the bottom left corner: the low open string", 4, false, -1, 1, 52},
+        {"guitar high marker past the bottom right corner: string 6 past its frets", 4, true, 1, 1,
+         76},
+        {"staff high marker past the top right corner: E6", 8, true, 1, -1, 88},
+        {"staff low marker past the bottom edge: F2", 8, false, 0, 1, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = c.view;
+        setup.CurrentSetup.Melody.LowestNote = 60;
+        setup.CurrentSetup.Melody.HighestNote = 72;
+        page.hide();
+        page.LoadSetup(ExerciseKind::MelodyDictation);
+        Show();
+        TRangeBox& box = *page.PaintBox1;
+        const QPoint from = MarkerPoint(box, page.Range(), c.high);
+        const QPoint past(c.dx < 0   ? -400
+                          : c.dx > 0 ? box.width() + 400
+                                     : from.x(),
+                          c.dy < 0   ? -400
+                          : c.dy > 0 ? box.height() + 400
+                                     : from.y());
+        DragFarOut(box, from, past);
+        EXPECT_EQ(c.high ? page.Range().HighNote() : page.Range().LowNote(), c.note);
+        page.StoreSetup(ExerciseKind::MelodyDictation);
+        const MelodySetup& stored = setup.CurrentSetup.Melody;
+        EXPECT_EQ(c.high ? stored.HighestNote : stored.LowestNote, c.note);
+        EXPECT_EQ(c.high ? stored.LowestNote : stored.HighestNote, c.high ? 60 : 72);
+        const RangeSpan span = RangeViewSpan(box.View());
+        EXPECT_GE(stored.LowestNote, span.Low);
+        EXPECT_LE(stored.HighestNote, span.High);
+    }
+    // The last drag's picture, and a range read from a file past the picture shown clamped.
+    view = 2;
+    setup.CurrentSetup.Melody.LowestNote = 30;
+    setup.CurrentSetup.Melody.HighestNote = 127;
+    page.hide();
+    page.LoadSetup(ExerciseKind::MelodyDictation);
+    Show();
+    EXPECT_EQ(page.Range().LowNote(), 41);
+    EXPECT_EQ(page.Range().HighNote(), 88);
+    Save(QStringLiteral("MelodyOps_range-from-file-past-the-picture.png"));
+    page.StoreSetup(ExerciseKind::MelodyDictation);
+    EXPECT_EQ(setup.CurrentSetup.Melody.HighestNote, 88) << "never written back larger";
 }
 
 TEST_F(TMelodyOpsTest, ScalesKeysAndToneCountFollowTheRulesAndAreStored)

@@ -112,6 +112,39 @@ TEST_F(TRytmeOpsTest, EachKindShowsItsControlsAndEveryButtonItsPicture)
         EXPECT_GT(Ink(button->icon(), button->iconSize()), 20)
             << button->objectName().toStdString();
     EXPECT_GT(Ink(QIcon(page.Image3->pixmap()), page.Image3->pixmap().size()), 20);
+
+    // What is chosen is plainly marked on the page: a blue frame round the value or signature.
+    const auto blue = [](QWidget& button) {
+        const QImage image = button.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                count += c.blue() > 180 && c.red() < 90 && c.green() < 140 ? 1 : 0;
+            }
+        return count;
+    };
+    struct Mark
+    {
+        const char* name;
+        QToolButton* button;
+        bool chosen;
+    };
+    const Mark marks[] = {
+        {"half note, chosen", page.NoteButtons[1], true},
+        {"thirty-second, not chosen", page.NoteButtons[5], false},
+        {"eighth triplets, chosen", page.NoteButtons[At(kRytmeOpsValues + 2)], true},
+        {"3/4, chosen", page.TimeSignatureButtons[2], true},
+        {"2/2, not chosen", page.TimeSignatureButtons[0], false}};
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.button->isChecked(), m.chosen);
+        if (m.chosen)
+            EXPECT_GT(blue(*m.button), 2 * (m.button->width() + m.button->height()));
+        else
+            EXPECT_EQ(blue(*m.button), 0);
+    }
+    Save(QStringLiteral("RytmeOps_chosen-marked.png"));
 }
 
 TEST_F(TRytmeOpsTest, ClicksFollowTheRulesAndReachTheSetupWhenStored)

@@ -2,6 +2,8 @@
 // drawn, and how a drag moves them.
 #include "music/staff/RangePicker.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace pv {
@@ -66,7 +68,7 @@ TEST(RangePicker, EachPictureNamesTheNoteUnderAPoint)
 TEST(RangePicker, EveryMarkerDotLiesOnItsOwnKeyFretAndLine)
 {
     // A marker drawn where a press reads another note could never be dragged.
-    for (int note = 41; note <= 108; ++note) {
+    for (int note = 41; note <= 88; ++note) {
         SCOPED_TRACE(note);
         const QPoint piano = PianoRangeDot(note) + QPoint(3, 3);
         EXPECT_EQ(PianoRangeNoteAt(piano.x(), piano.y()), note);
@@ -253,6 +255,10 @@ TEST(RangePicker, PicturesRaiseOrLowerMarkersTheyCannotShow)
         {"guitar lowers a high C6", RangeView::Guitar, 53, 96, 53, 84},
         {"guitar lowers both", RangeView::Guitar, 90, 100, 83, 84},
         {"nothing to do", RangeView::Guitar, 53, 72, 53, 72},
+        {"piano lowers a high C8 to its last key", RangeView::Piano, 60, 108, 60, 88},
+        {"staff lowers MIDI 127 to E6", RangeView::Staff, 60, 127, 60, 88},
+        {"staff lowers both", RangeView::Staff, 100, 127, 87, 88},
+        {"guitar raises a low C3 to its open low string", RangeView::Guitar, 48, 72, 52, 72},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +268,131 @@ TEST(RangePicker, PicturesRaiseOrLowerMarkersTheyCannotShow)
         EXPECT_EQ(picker.LowNote(), c.newLow);
         EXPECT_EQ(picker.HighNote(), c.newHigh);
     }
+}
+
+/// Where a marker is drawn on its picture, as a rectangle the picture must hold.
+QRect DrawnMarker(RangePicker& picker, RangeView view, RangeDrag which)
+{
+    const int note = which == RangeDrag::Low ? picker.LowNote() : picker.HighNote();
+    switch (view) {
+    case RangeView::Piano:
+        return PianoRangePicture(picker.LowNote(), picker.HighNote())
+            .Dots[which == RangeDrag::Low ? 0 : 1];
+    case RangeView::Guitar:
+        return QRect(GuitarRangeDotOf(note).At, QSize(kRangeGuitarDotSize, kRangeGuitarDotSize));
+    case RangeView::Staff:
+        break;
+    }
+    picker.DrawRangeOnStaff();
+    const TNoteRec& marker = which == RangeDrag::Low ? picker.RangeLow : picker.RangeHigh;
+    return QRect(marker.X - 6, marker.Y - 4, 12, 8); // the whole-note head
+}
+
+QPoint PressPoint(RangePicker& picker, RangeView view, RangeDrag which)
+{
+    const int note = which == RangeDrag::Low ? picker.LowNote() : picker.HighNote();
+    switch (view) {
+    case RangeView::Piano:
+        return PianoRangeDot(note) + QPoint(3, 3);
+    case RangeView::Guitar:
+        return GuitarRangeDotOf(note).At + QPoint(2, 2);
+    case RangeView::Staff:
+        break;
+    }
+    picker.DrawRangeOnStaff();
+    const TNoteRec& marker = which == RangeDrag::Low ? picker.RangeLow : picker.RangeHigh;
+    return {marker.X, marker.Y};
+}
+
+TEST(RangePicker, ADragPastAnyEdgeOfEachPictureStopsAtItsLastKeyFretOrLine)
+{
+    // A captured drag goes on far outside the picture: the marker must stay on a note the
+    // picture shows, drawn inside it, and never reach the notes beyond (MIDI 127 once).
+    struct Edge
+    {
+        const char* name;
+        int dx; ///< how far past the picture: -1 left, +1 right, 0 along
+        int dy;
+    };
+    const Edge edges[] = {{"left", -1, 0},      {"right", 1, 0},       {"top", 0, -1},
+                          {"bottom", 0, 1},     {"top right", 1, -1},  {"bottom right", 1, 1},
+                          {"top left", -1, -1}, {"bottom left", -1, 1}};
+    struct Picture
+    {
+        const char* name;
+        RangeView view;
+        QSize size;
+    };
+    const Picture pictures[] = {
+        {"piano", RangeView::Piano, QSize(kRangePianoWidth, kRangePianoHeight)},
+        {"guitar", RangeView::Guitar, QSize(kRangeGuitarWidth, kRangeGuitarHeight)},
+        {"staff", RangeView::Staff, QSize(kRangeStaffWidth, kRangeStaffHeight)}};
+    for (const Picture& picture : pictures) {
+        const RangeSpan span = RangeViewSpan(picture.view);
+        for (const RangeDrag which : {RangeDrag::Low, RangeDrag::High}) {
+            for (const Edge& edge : edges) {
+                for (const int far : {1, 40, 5000}) {
+                    SCOPED_TRACE(std::string(picture.name) +
+                                 (which == RangeDrag::Low ? " low " : " high ") + edge.name +
+                                 " by " + std::to_string(far));
+                    RangePicker picker;
+                    picker.SetView(picture.view);
+                    picker.SetRange(60, 67);
+                    const QPoint from = PressPoint(picker, picture.view, which);
+                    ASSERT_TRUE(picker.RangeMouseDown(true, from.x(), from.y(), picture.view));
+                    ASSERT_EQ(picker.DragState(), which);
+                    const int x = edge.dx < 0   ? -far
+                                  : edge.dx > 0 ? picture.size.width() - 1 + far
+                                                : from.x();
+                    const int y = edge.dy < 0   ? -far
+                                  : edge.dy > 0 ? picture.size.height() - 1 + far
+                                                : from.y();
+                    // Through the picture to the edge and past it, as a hand moves.
+                    for (int step = 1; step <= 20; ++step)
+                        picker.RangeMouseMove(from.x() + (x - from.x()) * step / 20,
+                                              from.y() + (y - from.y()) * step / 20, picture.view);
+                    picker.RangeMouseUp(true);
+                    EXPECT_GE(picker.LowNote(), span.Low);
+                    EXPECT_LE(picker.HighNote(), span.High);
+                    EXPECT_LT(picker.LowNote(), picker.HighNote());
+                    const QRect inside(QPoint(0, 0), picture.size);
+                    for (const RangeDrag marker : {RangeDrag::Low, RangeDrag::High})
+                        EXPECT_TRUE(inside.contains(DrawnMarker(picker, picture.view, marker)))
+                            << DrawnMarker(picker, picture.view, marker).x() << ","
+                            << DrawnMarker(picker, picture.view, marker).y();
+                }
+            }
+        }
+    }
+    // Where the right and bottom edges stop.
+    RangePicker picker;
+    picker.SetRange(53, 72);
+    ASSERT_TRUE(picker.RangeMouseDown(true, PianoRangeDot(72).x() + 3, 30, RangeView::Piano));
+    picker.RangeMouseMove(5000, 30, RangeView::Piano);
+    EXPECT_EQ(picker.HighNote(), 88) << "the last key, E6";
+    picker.RangeMouseMove(5000, 5, RangeView::Piano);
+    EXPECT_EQ(picker.HighNote(), 88) << "past the last black key the white E";
+    picker.RangeMouseUp(true);
+    picker.SetView(RangeView::Guitar);
+    ASSERT_TRUE(picker.RangeMouseDown(true, GuitarRangeDotOf(84).At.x() + 2,
+                                      GuitarRangeDotOf(84).At.y() + 2, RangeView::Guitar));
+    picker.RangeMouseMove(5000, 5000, RangeView::Guitar);
+    EXPECT_EQ(picker.HighNote(), 76) << "string 6 past its last fret";
+    picker.RangeMouseMove(5000, -5000, RangeView::Guitar);
+    EXPECT_EQ(picker.HighNote(), 84) << "string 1 past its last fret, held at 84";
+    picker.RangeMouseUp(true);
+    picker.SetView(RangeView::Staff);
+    picker.DrawRangeOnStaff();
+    ASSERT_TRUE(
+        picker.RangeMouseDown(true, picker.RangeHigh.X, picker.RangeHigh.Y, RangeView::Staff));
+    picker.RangeMouseMove(picker.RangeHigh.X + 60, -5000, RangeView::Staff);
+    EXPECT_EQ(picker.RangeHigh.Pitch, (TPitch{88, 0})) << "E6, the top, and no sharp above it";
+    picker.RangeMouseUp(true);
+    picker.DrawRangeOnStaff();
+    ASSERT_TRUE(
+        picker.RangeMouseDown(true, picker.RangeLow.X, picker.RangeLow.Y, RangeView::Staff));
+    picker.RangeMouseMove(picker.RangeLow.X, 5000, RangeView::Staff);
+    EXPECT_EQ(picker.LowNote(), 41) << "F2 below the bass staff's last line";
 }
 
 TEST(RangePicker, StaffMarkersStandSideBySideAndKeepTheirSignsApart)

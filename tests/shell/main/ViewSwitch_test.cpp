@@ -173,6 +173,45 @@ TEST_F(ViewSwitch, EnteringTheResultsViewStoresToMemoryWithoutAsking)
     EXPECT_TRUE(ui.visible[MainControl::Label7]);
 }
 
+TEST_F(ViewSwitch, ResultsStoredOutsideTheViewAreShownAndSummedAgain)
+{
+    const auto stored = [this](double date, std::uint16_t right, std::uint16_t count) {
+        TResultRec rec;
+        rec.UserId = kUser;
+        rec.Kind = 1;
+        rec.DateTime = date;
+        rec.Score = right;
+        rec.Count = count;
+        ASSERT_TRUE(AppendResult(data, rec).Ok());
+    };
+    stored(clock.now - 1.0, 3, 5);
+    Click(1);
+    Click(kResultsViewTag);
+    ASSERT_EQ(Held().size(), 1U);
+    ASSERT_EQ(app.ResultUser()->Statistics[0].SumQuestions, 5U);
+
+    // An import adds a result to the file while the view is shown; choosing the view shown
+    // already changes nothing, the change itself fills it again.
+    stored(clock.now - 0.5, 8, 10);
+    EXPECT_TRUE(Click(kResultsViewTag).isEmpty());
+    log.lines.clear();
+    model.StoredResultsChanged();
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("ui.FillResults 1")});
+    EXPECT_EQ(ui.filledFrom, -1.0) << "the period chosen stays";
+    EXPECT_EQ(Held().size(), 2U);
+    EXPECT_EQ(app.ResultUser()->Statistics[0].SumQuestions, 15U);
+
+    // Outside the view nothing is filled; the view shows the file when it is entered.
+    Click(kExerciseViewTag);
+    stored(clock.now - 0.25, 1, 5);
+    log.lines.clear();
+    model.StoredResultsChanged();
+    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_EQ(Held().size(), 3U);
+    EXPECT_TRUE(Click(kResultsViewTag).contains(QStringLiteral("ui.FillResults 1")));
+    EXPECT_EQ(app.ResultUser()->Statistics[0].SumQuestions, 20U);
+}
+
 TEST_F(ViewSwitch, TheSetupViewShowsTheKindsPageAndKeepsAChangeUntilSaved)
 {
     Click(1);

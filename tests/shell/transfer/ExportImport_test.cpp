@@ -7,15 +7,20 @@
 #include "music/files/Unprivileged.h"
 #include "shell/state/AppState.h"
 #include "shell/transfer/ExportImport.h"
+#include "shell/tutor/TutorDescription.h"
+#include "shell/tutor/TutorFile.h"
 #include "support/NoWait.h"
 #include "support/QStringPrinting.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
+#include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,7 +49,36 @@ UIStringTable Texts()
     t.StrResultFile = QStringLiteral("result file");
     t.StrUserFile = QStringLiteral("user file");
     t.StrFileBusy = QStringLiteral("busy");
+    t.StrImportDamagedFormat = QStringLiteral("4028 %d left out");
+    t.StrImportTutorRefused = QStringLiteral("4030 tutor %s refused");
+    t.StrImportNotATutorName = QStringLiteral("4032 no tutor name");
+    t.StrImportTutorDamaged = QStringLiteral("4034 no tutor");
+    t.StrImportTooLarge = QStringLiteral("4036 too large");
+    t.StrFileNotWritten = QStringLiteral("4038 not written");
+    t.StrFolderNotMade = QStringLiteral("4040 no folder");
     return t;
+}
+
+/// The bytes of a real tutor file, told apart by its title.
+QByteArray TutorBytes(const char* title)
+{
+    const QString text = QStringLiteral("title = %1\nauthor = Teacher\ndescription = One step\n\n"
+                                        "[step chords]\ntitle = Triads\ndescription = Major or "
+                                        "minor.\npass = 80\nfallback = 40\nquestions = 5\n"
+                                        "items = 1, 2\n")
+                             .arg(QString::fromLatin1(title));
+    auto tutor = ParseTutorDescription(text, QString());
+    EXPECT_TRUE(tutor.Ok());
+    auto bytes = EncodeTutorFile(tutor.Value());
+    EXPECT_TRUE(bytes.Ok());
+    return QByteArray(reinterpret_cast<const char*>(bytes.Value().data()),
+                      static_cast<qsizetype>(bytes.Value().size()));
+}
+
+QByteArray AsBytes(const std::vector<std::uint8_t>& content)
+{
+    return QByteArray(reinterpret_cast<const char*>(content.data()),
+                      static_cast<qsizetype>(content.size()));
 }
 
 class FakeRuns final : public IRunsToStore
@@ -75,12 +109,20 @@ public:
     {
         return free ? free : real.FreeBytes(folder);
     }
-    bool Copy(const QString& from, const QString& to) override
+    Status<DataError> Copy(const QString& from, const QString& to) override
     {
         copies.push_back(QFileInfo(to).fileName());
         if (!failing.isEmpty() && QFileInfo(to).fileName() == failing)
-            return false;
+            return Fail(DataError::WriteFailed, QStringLiteral("No space left on device"));
         return real.Copy(from, to);
+    }
+    Status<DataError> Write(const QByteArray& bytes, const QDateTime& modified,
+                            const QString& to) override
+    {
+        copies.push_back(QFileInfo(to).fileName());
+        if (!failing.isEmpty() && QFileInfo(to).fileName() == failing)
+            return Fail(DataError::WriteFailed, QStringLiteral("No space left on device"));
+        return real.Write(bytes, modified, to);
     }
     SystemTransferFiles real;
     std::optional<std::int64_t> free;
@@ -208,7 +250,7 @@ TEST_F(ExportImportTest, RoundTripBringsTheUserRecordAndResultsByteForByte)
     home.Store(2, today - 2, 5);
     home.Store(5, today - 1, 80);
     ASSERT_TRUE(
-        Side::Write(home.program.File(QStringLiteral("Ladder.tut")), "tutor bytes", lastYear));
+        Side::Write(home.program.File(QStringLiteral("Ladder.tut")), TutorBytes("t"), lastYear));
     ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Mine.qib")), "setup bytes"));
     home.User().TutorFileName = QStringLiteral("Ladder.tut");
     home.User().LastSetupFile = home.program.File(QStringLiteral("Mine.qib"));
@@ -291,25 +333,51 @@ TEST_F(ExportImportTest, DamagedOrForeignRecordsAreLeftOutAndCounted)
     QByteArray bytes = QByteArray::fromStdString(
         std::string(reinterpret_cast<const char*>(Side::Read(ExportFile(kExportResultFile)).data()),
                     kResultRecSize));
-    const auto foreign = [&](std::uint16_t user, std::uint16_t kind, double date) {
+    const auto foreign = [&](std::uint16_t user, std::uint16_t kind, double date,
+                             const std::function<void(TResultRec&)>& change = {}) {
         TResultRec r;
         r.UserId = user;
         r.Kind = kind;
         r.DateTime = date;
+        if (change)
+            change(r);
         const auto rec = EncodeResultRec(r);
         bytes.append(reinterpret_cast<const char*>(rec.data()), static_cast<qsizetype>(rec.size()));
     };
-    foreign(0, 1, today - 5);              // no user's
-    foreign(1, 0, today - 6);              // no kind
-    foreign(1, 11, today - 7);             // no kind
-    foreign(9, 4, today - 8);              // another id: taken in as this user's
+    const double tomorrow = today + 1;
+    foreign(0, 1, today - 5);  // no user's
+    foreign(1, 0, today - 6);  // no kind
+    foreign(1, 11, today - 7); // no kind
+    foreign(9, 4, today - 8);  // another id: taken in as this user's
+    foreign(1, 1, today - 10, [](TResultRec& r) {
+        r.Score = 11; // more right than asked
+        r.Count = 10;
+    });
+    foreign(1, 5, today - 11, [](TResultRec& r) { r.Score = 101; }); // a mean above 100 %
+    foreign(1, 2, today - 12, [](TResultRec& r) { r.Items[3] = {3, 2}; });
+    foreign(1, 2, ToDaysSince1899(QDateTime(QDate(1989, 12, 31), QTime(23, 0))));
+    foreign(1, 2, ToDaysSince1899(QDateTime(QDate::currentDate().addDays(2), QTime(0, 1))));
+    foreign(1, 3, std::numeric_limits<double>::quiet_NaN());
+    foreign(1, 3, tomorrow); // tomorrow may still be true across time zones
+    foreign(1, 1, ToDaysSince1899(QDateTime(QDate(1990, 1, 1), QTime(0, 0))), [](TResultRec& r) {
+        r.Score = 10;
+        r.Count = 10;
+        r.Items[0] = {10, 10};
+    });
     bytes.append(QByteArray(100, '\x7f')); // a record cut short
     ASSERT_TRUE(Side::Write(ExportFile(kExportResultFile), bytes));
 
     ASSERT_TRUE(school.model.ImportUser(Folder()));
-    EXPECT_EQ(school.Dates(), (std::vector<double>{today - 8, today - 1}));
+    const double firstDay = ToDaysSince1899(QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(school.Dates(), (std::vector<double>{firstDay, today - 8, today - 1, tomorrow}));
     ASSERT_EQ(school.prompts.asked.size(), 1U);
-    EXPECT_TRUE(school.prompts.asked[0].text.startsWith(QStringLiteral("4 "))) << "four left out";
+    EXPECT_EQ(school.prompts.asked[0].text, QStringLiteral("4028 10 left out"));
+
+    // A second import of the same export adds nothing.
+    const auto before = school.ResultBytes();
+    school.prompts.asked.clear();
+    ASSERT_TRUE(school.model.ImportUser(Folder()));
+    EXPECT_EQ(school.ResultBytes(), before);
     const auto stored = school.ResultBytes();
     EXPECT_EQ(DecodeResultRec(std::span(stored).subspan(0, kResultRecSize))->UserId, 1);
 }
@@ -363,7 +431,7 @@ TEST_F(ExportImportTest, EveryRefusalHasItsMessageAndChangesNothing)
         {"the copy of the results fails",
          [this] { home.files.failing = QString::fromLatin1(kExportResultFile); },
          [this] { return home.model.ExportUser(Folder()); },
-         {QStringLiteral("5025/5005")}},
+         {QStringLiteral("4038/5005")}},
         {"storing first, cancelled",
          [this] {
              home.runs.kinds = 1;
@@ -427,11 +495,11 @@ TEST_F(ExportImportTest, ANewerTutorIsOfferedAndTheSameDateIsNot)
 {
     // Both know the shipped "Ladder.tut"; the user's own copy lies in the school's data folder.
     const QString schoolCopy = school.data.folders.DataFolder + QStringLiteral("Ladder.tut");
-    ASSERT_TRUE(Side::Write(schoolCopy, "old", lastYear));
+    ASSERT_TRUE(Side::Write(schoolCopy, TutorBytes("old"), lastYear));
     school.User().TutorFileName = schoolCopy;
     ASSERT_TRUE(WriteUser(school.data, school.User()));
-    ASSERT_TRUE(
-        Side::Write(home.program.File(QStringLiteral("Ladder.tut")), "new", lastYear.addDays(30)));
+    ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Ladder.tut")), TutorBytes("new"),
+                            lastYear.addDays(30)));
     home.User().TutorFileName = QStringLiteral("Ladder.tut");
     ASSERT_TRUE(home.model.ExportUser(Folder()));
 
@@ -444,13 +512,14 @@ TEST_F(ExportImportTest, ANewerTutorIsOfferedAndTheSameDateIsNot)
         QByteArray after;
     };
     const Case cases[] = {
-        {"newer, not taken", PromptButton::No, lastYear, true, "old"},
-        {"same date, not offered", PromptButton::Yes, lastYear.addDays(30), false, "old"},
-        {"newer, taken", PromptButton::Yes, lastYear, true, "new"},
+        {"newer, not taken", PromptButton::No, lastYear, true, TutorBytes("old")},
+        {"same date, not offered", PromptButton::Yes, lastYear.addDays(30), false,
+         TutorBytes("old")},
+        {"newer, taken", PromptButton::Yes, lastYear, true, TutorBytes("new")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Side::Write(schoolCopy, "old", c.local));
+        ASSERT_TRUE(Side::Write(schoolCopy, TutorBytes("old"), c.local));
         school.prompts.asked.clear();
         school.prompts.buttons = {c.answer};
         EXPECT_TRUE(school.model.ImportUser(Folder()));
@@ -466,9 +535,9 @@ TEST_F(ExportImportTest, ANewerTutorIsOfferedAndTheSameDateIsNot)
 TEST_F(ExportImportTest, AShippedTutorIsNeverWrittenANewerCopyGoesToTheUsersFolder)
 {
     const QString shipped = school.program.File(QStringLiteral("Ladder.tut"));
-    ASSERT_TRUE(Side::Write(shipped, "shipped", lastYear));
-    ASSERT_TRUE(
-        Side::Write(home.program.File(QStringLiteral("Ladder.tut")), "newer", lastYear.addDays(1)));
+    ASSERT_TRUE(Side::Write(shipped, TutorBytes("shipped"), lastYear));
+    ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Ladder.tut")), TutorBytes("newer"),
+                            lastYear.addDays(1)));
     home.User().TutorFileName = QStringLiteral("Ladder.tut");
     home.User().TutorSteps[0] = 4;
     ASSERT_TRUE(home.model.ExportUser(Folder()));
@@ -481,11 +550,9 @@ TEST_F(ExportImportTest, AShippedTutorIsNeverWrittenANewerCopyGoesToTheUsersFold
 
     school.prompts.buttons = {PromptButton::Yes};
     ASSERT_TRUE(school.model.ImportUser(Folder()));
-    const auto content = Side::Read(shipped);
-    EXPECT_EQ(std::string(content.begin(), content.end()), "shipped");
+    EXPECT_EQ(AsBytes(Side::Read(shipped)), TutorBytes("shipped"));
     const QString copy = school.data.folders.DataFolder + QStringLiteral("Ladder.tut");
-    const auto copied = Side::Read(copy);
-    EXPECT_EQ(std::string(copied.begin(), copied.end()), "newer");
+    EXPECT_EQ(AsBytes(Side::Read(copy)), TutorBytes("newer"));
     EXPECT_EQ(school.StoredUser().TutorFileName, copy);
 }
 
@@ -522,7 +589,7 @@ TEST_F(ExportImportTest, TutorNamesFromTheExportCannotLeaveTheUsersFolder)
 
 TEST_F(ExportImportTest, AFailedTutorCopyIsToldAndLeavesTheUserAsItWas)
 {
-    ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Ladder.tut")), "tutor"));
+    ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Ladder.tut")), TutorBytes("t")));
     home.User().TutorFileName = QStringLiteral("Ladder.tut");
     home.User().TutorSteps[0] = 5;
     home.Store(1, today - 1, 7);
@@ -573,6 +640,120 @@ TEST_F(ExportImportTest, AFailedMergeKeepsTheUsersResults)
     const ResultEntries* held = school.app.HeldResults();
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->size(), 1U) << "the list is the file's again";
+}
+
+// A failed export leaves the export that was there: no new user record beside old results.
+TEST_F(ExportImportTest, AFailedExportLeavesTheOlderExportWhole)
+{
+    home.Store(1, today - 3, 7);
+    ASSERT_TRUE(home.model.ExportUser(Folder()));
+    const auto oldUser = Side::Read(ExportFile(kExportUserFile));
+    const auto oldResults = Side::Read(ExportFile(kExportResultFile));
+    home.Store(2, today - 1, 5);
+    home.User().TutorSteps[0] = 7;
+    for (const char* failing : {kExportResultFile, kExportUserFile}) {
+        SCOPED_TRACE(failing);
+        home.prompts.asked.clear();
+        home.files.failing = QString::fromLatin1(failing);
+        EXPECT_FALSE(home.model.ExportUser(Folder()));
+        ASSERT_EQ(Asked(home), QStringList{QStringLiteral("4038/5005")});
+        EXPECT_TRUE(home.prompts.asked[0].text.contains(QStringLiteral("No space left on device")));
+        EXPECT_EQ(Side::Read(ExportFile(kExportUserFile)), oldUser);
+        EXPECT_EQ(Side::Read(ExportFile(kExportResultFile)), oldResults);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QString::fromLatin1(kExportResultFile),
+                               QString::fromLatin1(kExportUserFile)}))
+            << "nothing half written is left";
+    }
+}
+
+// Another account can read a shared export as it can read the user's other files.
+TEST_F(ExportImportTest, ExportedFilesGetThePermissionsOfTheUsersOtherFiles)
+{
+    home.Store(1, today - 3, 7);
+    ASSERT_TRUE(Side::Write(home.program.File(QStringLiteral("Ladder.tut")), TutorBytes("t")));
+    home.User().TutorFileName = QStringLiteral("Ladder.tut");
+    const mode_t saved = ::umask(022);
+    const bool exported = home.model.ExportUser(Folder());
+    ::umask(saved);
+    ASSERT_TRUE(exported);
+    for (const char* name : {kExportUserFile, kExportResultFile, "Ladder.tut"}) {
+        SCOPED_TRACE(name);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(ExportFile(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644U);
+    }
+}
+
+TEST_F(ExportImportTest, AFolderThatCannotBeMadeSaysWhy)
+{
+    const QString tooLong = Folder() + QStringLiteral("/") + QString(300, u'x');
+    home.prompts.buttons = {PromptButton::Yes};
+    EXPECT_FALSE(home.model.ExportUser(tooLong));
+    ASSERT_EQ(Asked(home), (QStringList{QStringLiteral("4112/5008"), QStringLiteral("4040/5005")}));
+    EXPECT_TRUE(home.prompts.asked[1].text.endsWith(QStringLiteral("File name too long")))
+        << home.prompts.asked[1].text.toStdString();
+}
+
+// The import is refused whole when the result file would grow past what it may hold.
+TEST_F(ExportImportTest, AnImportPastTheResultFilesSizeIsRefusedBeforeAnythingIsWritten)
+{
+    const auto records = [&](double first, std::size_t count) {
+        QByteArray bytes;
+        bytes.reserve(static_cast<qsizetype>(count * kResultRecSize));
+        TResultRec r;
+        r.UserId = 1;
+        r.Kind = 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            r.DateTime = first + static_cast<double>(i) / 10000.0;
+            const auto rec = EncodeResultRec(r);
+            bytes.append(reinterpret_cast<const char*>(rec.data()),
+                         static_cast<qsizetype>(rec.size()));
+        }
+        return bytes;
+    };
+    // Each half fits, both together do not.
+    const std::size_t half = static_cast<std::size_t>(kMaxDataFileSize) / kResultRecSize / 2 + 10;
+    ASSERT_TRUE(Side::Write(school.ResultFile(), records(today - 100, half)));
+    ASSERT_TRUE(home.model.ExportUser(Folder()));
+    ASSERT_TRUE(Side::Write(ExportFile(kExportResultFile), records(today - 50, half)));
+    const auto before = school.ResultBytes();
+    EXPECT_FALSE(school.model.ImportUser(Folder()));
+    EXPECT_EQ(Asked(school), QStringList{QStringLiteral("4036/5005")});
+    EXPECT_TRUE(school.ResultBytes() == before);
+}
+
+// An export file the user may not read is said to be that, not "not an export".
+TEST_F(ExportImportTest, AnExportFileThatMayNotBeReadSaysPermissionDenied)
+{
+    home.Store(1, today - 3, 7);
+    ASSERT_TRUE(home.model.ExportUser(Folder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(ExportFile(kExportResultFile)).constData(), 0), 0);
+    const auto before = school.ResultBytes();
+    bool imported = true;
+    {
+        // The school's own files stay the acting user's.
+        if (geteuid() == 0) {
+            QDirIterator it(school.program.Path(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            ASSERT_EQ(::chown(QFile::encodeName(school.program.Path()).constData(), 65534, 65534),
+                      0);
+            while (it.hasNext())
+                ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), 65534, 65534), 0);
+        }
+        test::ActAsUnprivileged unprivileged(Folder());
+        if (!unprivileged.Binding())
+            GTEST_SKIP() << "permissions do not bind here";
+        imported = school.model.ImportUser(Folder());
+    }
+    EXPECT_FALSE(imported);
+    ASSERT_EQ(school.prompts.Count(QStringLiteral("error")), 1);
+    const QString said = school.prompts.asked.back().text;
+    EXPECT_TRUE(said.contains(QString::fromLatin1(kExportResultFile))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("Permission denied"))) << said.toStdString();
+    EXPECT_EQ(school.ResultBytes(), before);
 }
 
 } // namespace

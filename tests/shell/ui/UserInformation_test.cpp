@@ -45,7 +45,9 @@ TEST(UserInformation, ANewNameIsStoredAndAStoreThatFailsIsSaid)
     ASSERT_EQ(prompts.Count(QStringLiteral("error")), 1) << "the failed store is said";
     const QString& said = prompts.asked.back().text;
     EXPECT_TRUE(said.contains(QStringLiteral("User.dat"))) << said.toStdString();
-    EXPECT_TRUE(said.startsWith(run.program.Strings().StrUserFile)) << said.toStdString();
+    // Said as the write it was, with the system's reason.
+    EXPECT_TRUE(said.startsWith(run.program.Strings().StrFileNotWritten)) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("File too large"))) << said.toStdString();
     // The name stays for this run (closing stores the record again); the file keeps the last
     // one it took.
     EXPECT_EQ(run.program.App().Users.CurrentUser->Record.FullName, QStringLiteral("Cy Example"));

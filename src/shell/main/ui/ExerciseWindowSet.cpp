@@ -101,6 +101,23 @@ void ExerciseWindowSet::ApplySetupToExercise(ExerciseKind kind, bool reset)
     }
 }
 
+void ExerciseWindowSet::ApplyProgramSettings()
+{
+    const AkkordSettings settings = m_settings();
+    for (ExerciseKind kind : kExerciseKinds) {
+        if (TAkkord* window = Identification(kind)) {
+            window->Model().TakeProgramSettings(settings);
+            window->ShowKeyNames(window->Model().Sheet.ShowKeyName);
+        } else if (TRhythmWindow* rhythm = Rhythm(kind)) {
+            if (m_rhythmSettings)
+                rhythm->RhythmModel().SetSettings(m_rhythmSettings());
+        }
+    }
+    if (TIntervalSam* comparison = Comparison())
+        comparison->Model().TakeProgramSettings(
+            {settings.AutoNewQuestion, settings.AutoNewQuestionOnlyRight});
+}
+
 void ExerciseWindowSet::SetChildCaptions(const QString& caption)
 {
     for (const QPointer<TExerciseBaseClass>& window : m_windows) {

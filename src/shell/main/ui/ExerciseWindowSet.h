@@ -45,6 +45,11 @@ public:
         m_rhythmSettings = std::move(settings);
     }
 
+    /// Every window takes the program settings it reads (the automatic question, the note
+    /// comparison, the key names, the rhythm options) without a new setup: a changed setting
+    /// reaches the windows not shown as well, and an open question stays open.
+    void ApplyProgramSettings();
+
     /// Told after the window of a kind was entered (the microphone listens for it).
     void SetEntered(std::function<void(ExerciseKind)> entered) { m_entered = std::move(entered); }
 

@@ -5,6 +5,7 @@
 #include "shell/reports/ReportLayout.h"
 
 #include <functional>
+#include <optional>
 
 class QPrinter;
 
@@ -16,8 +17,12 @@ std::vector<ReportPage> LayOutForPrinter(const QPrinter& printer, const Report& 
 
 /// Draws pages on printer: the page range the printer holds (all when none is set), as many
 /// copies as it asks when it cannot make them itself. progress hears the percentage done.
-/// False when the printer could not be opened.
-bool PrintReportPages(QPrinter& printer, const std::vector<ReportPage>& pages,
-                      const std::function<void(int percent)>& progress = {});
+/// Nothing when every page was printed; else why not, in the system's words where it has
+/// some. A PDF file that could not be written whole is removed: no cut report is left.
+std::optional<QString> PrintReportPages(QPrinter& printer, const std::vector<ReportPage>& pages,
+                                        const std::function<void(int percent)>& progress = {});
+
+/// The file a printer writes (a PDF), else empty.
+QString PrinterOutputFile(const QPrinter& printer);
 
 } // namespace pv

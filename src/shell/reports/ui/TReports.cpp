@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,7 +128,6 @@ TReports::TReports(ReportsContext context, QWidget* parent)
         RadioButton1->setChecked(true);
     });
     connect(ComboBox2, &QComboBox::activated, this, [this] { RadioButton2->setChecked(true); });
-    m_footnote = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 }
 
 TReports::~TReports() = default;
@@ -246,7 +246,12 @@ bool TReports::Prepare()
 
 std::vector<ReportPage> TReports::PagesFor(QPrinter& printer) const
 {
-    return LayOutForPrinter(printer, m_model.Prepared(), m_c.Strings.StrPreviewFormat, m_footnote);
+    // The footer tells when the pages were made, not when the dialog was.
+    const QString footnote =
+        !m_footnote.isEmpty()
+            ? m_footnote
+            : QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    return LayOutForPrinter(printer, m_model.Prepared(), m_c.Strings.StrPreviewFormat, footnote);
 }
 
 int TReports::Run(QDialog& dialog)
@@ -287,7 +292,15 @@ void TReports::PrintReport(int fromPage, int toPage)
     }
     if (Run(dialog) != QDialog::Accepted)
         return;
-    PrintReportPages(*m_printer, PagesFor(*m_printer));
+    const std::optional<QString> failed = PrintReportPages(*m_printer, PagesFor(*m_printer));
+    if (!failed)
+        return;
+    const QString file = PrinterOutputFile(*m_printer);
+    QString text = m_c.Strings.StrReportNotWritten + QLatin1Char('\n') +
+                   (file.isEmpty() ? m_printer->printerName() : QDir::toNativeSeparators(file));
+    if (!failed->isEmpty())
+        text += QLatin1Char('\n') + *failed;
+    m_c.Prompts.ShowError(text, m_c.Strings.StrMessageTitle);
 }
 
 } // namespace pv

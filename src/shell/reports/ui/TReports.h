@@ -71,7 +71,8 @@ public:
     /// The report's printer (its page size serves the preview, the printer and a PDF alike).
     QPrinter& Printer() { return *m_printer; }
     TPreviewer* Previewer() const { return m_previewer; }
-    /// Where a footer says when the report was made (a test gives a fixed text).
+    /// Where a footer says when the report was made (a test gives a fixed text); empty: the
+    /// time the pages are made.
     void SetFootnote(const QString& text) { m_footnote = text; }
 
     QGroupBox* GroupBox1 = nullptr;         ///< scope

@@ -142,6 +142,7 @@ bool ResultsFeature::Register()
             m_exportImport->ImportExportClick([this] {
                 m_s.Model->SwitchView(m_s.App.MainWindow.CurrentKind,
                                       m_s.App.MainWindow.CurrentView);
+                m_s.Model->StoredResultsChanged();
             });
     }));
     return m_s.Commands.Register(QStringLiteral("results"), std::move(rows));
