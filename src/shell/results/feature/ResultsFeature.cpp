@@ -56,7 +56,8 @@ CommandRow Row(const char* id, const char* text, std::function<void()> run)
 
 } // namespace
 
-ResultsFeature::ResultsFeature(ShellServices& services) : m_s(services)
+ResultsFeature::ResultsFeature(ShellServices& services)
+    : m_s(services), m_tutorTitle(UsersTutorTitleOf(m_s.Data))
 {
     MakeResultsView();
     MakeExportImport();
@@ -69,8 +70,7 @@ void ResultsFeature::MakeResultsView()
 {
     try {
         m_results = std::make_unique<ResultsCommands>(ResultsContext{
-            m_s.Data, m_s.App, m_s.Strings, m_s.Results.ExerciseResults, m_s.Items,
-            UsersTutorTitleOf(m_s.Data),
+            m_s.Data, m_s.App, m_s.Strings, m_s.Results.ExerciseResults, m_s.Items, m_tutorTitle,
             [&window = m_s.Window](int context) { window.ShowHelpTopic(context); }, m_s.RunDialog});
         m_s.Window.SetResultsWindow(m_results->View());
     } catch (const std::exception&) {
@@ -105,7 +105,7 @@ void ResultsFeature::MakeReports()
     const Later<PellivarkMainModel>& model = m_s.Model;
     const MainWindowState& state = m_s.App.MainWindow;
     m_reports = std::make_unique<ReportsCommand>(
-        ReportsContext{m_s.Data, m_s.App, m_s.Strings, m_s.Prompts, UsersTutorTitleOf(m_s.Data),
+        ReportsContext{m_s.Data, m_s.App, m_s.Strings, m_s.Prompts, m_tutorTitle,
                        [&model] { return model->UserRights[5]; },
                        [&state] { return state.CurrentKind ? KindNumber(*state.CurrentKind) : 0; },
                        [&controls](int kind) {

@@ -2,6 +2,8 @@
 // windows, their commands and texts, the statistics period and the exercise clock's hint.
 #pragma once
 
+#include "music/data/UserFile.h"
+
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,8 @@ private:
     void MakeReports();
 
     ShellServices& m_s;
+    /// Names a user's tutor for the statistics, the view's and the reports' alike.
+    TutorTitleOf m_tutorTitle;
     std::unique_ptr<ResultsCommands> m_results;
     std::unique_ptr<ExportImportCommand> m_exportImport;
     std::unique_ptr<ReportsCommand> m_reports;
