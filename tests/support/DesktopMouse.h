@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,6 +26,39 @@ QT_END_NAMESPACE
 
 namespace pv::test {
 
+/// Handles events until condition holds (true) or a generous deadline passes (false): a window
+/// system answers when it is ready, never after a known time.
+template <typename Condition> bool WaitFor(Condition condition, int deadlineMs = 10000)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Nothing to do yet: the window system is still on its way.
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+/// Waits until the widget's window shows where Qt placed it: a window just made (a bar floated
+/// out) is mapped and moved by the window system some time after Qt was told, and a mouse
+/// event mapped through its position before that lands somewhere else.
+inline bool WaitUntilPlaced(const QWidget& widget)
+{
+    // The offscreen platform places at once (and keeps a frame offset of its own there).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return true;
+    const QWidget* window = widget.window();
+    return WaitFor([window] {
+        const QWindow* handle = window->windowHandle();
+        return handle != nullptr && handle->isExposed() &&
+               handle->position() == window->geometry().topLeft() &&
+               handle->mapToGlobal(QPoint(0, 0)) == window->geometry().topLeft();
+    });
+}
+
 /// Mouse events through the window system, as they arrive from a real mouse: a press goes to
 /// the window under it, moves and the release go on to that window wherever the cursor is.
 class Mouse
@@ -30,6 +66,15 @@ class Mouse
 public:
     void Press(QWidget& widget, QPoint local, Qt::KeyboardModifiers modifiers = {})
     {
+        WaitUntilPlaced(widget);
+        // The real pointer waits where the press is, before any button is down: the window
+        // system's own motion and crossing events then agree with these (a real move, which
+        // carries no button, would read as a release in the middle of a drag or a double
+        // click), and it stays there while the button is down.
+        const QPoint global = widget.mapToGlobal(local);
+        QCursor::setPos(global);
+        WaitFor([global] { return QCursor::pos() == global; });
+        QCoreApplication::processEvents();
         m_window = widget.window()->windowHandle();
         m_buttons = Qt::LeftButton;
         Send(widget.mapToGlobal(local), Qt::LeftButton, QEvent::MouseButtonPress, modifiers);
@@ -55,16 +100,21 @@ public:
     }
     void DoubleClick(QWidget& widget, QPoint local)
     {
+        // Both clicks at the one place the first found: a double click does not wait between.
         Press(widget, local);
+        const QPoint global = widget.mapToGlobal(local);
         m_buttons = Qt::NoButton;
-        Send(widget.mapToGlobal(local), Qt::LeftButton, QEvent::MouseButtonRelease, {});
-        Press(widget, local);
-        Release(widget.mapToGlobal(local));
+        Send(global, Qt::LeftButton, QEvent::MouseButtonRelease, {});
+        m_buttons = Qt::LeftButton;
+        Send(global, Qt::LeftButton, QEvent::MouseButtonPress, {});
+        Release(global);
     }
-    /// A key pressed or released while the window that holds the mouse has it.
+    /// A key pressed or released, sent where a keyboard's go: to the window that has the
+    /// keyboard focus (the window holding the mouse when no window has it).
     void Key(QEvent::Type type, Qt::Key key)
     {
-        qt_handleKeyEvent(m_window, type, key,
+        QWindow* focus = QGuiApplication::focusWindow();
+        qt_handleKeyEvent(focus != nullptr ? focus : m_window.data(), type, key,
                           key == Qt::Key_Control ? Qt::ControlModifier : Qt::NoModifier, QString(),
                           false, 1);
         QCoreApplication::processEvents();

@@ -45,6 +45,66 @@ void CompactRows(std::vector<DockBar>& bars)
     }
 }
 
+void PullRowsBack(std::vector<DockBar>& bars, std::int64_t clientLength)
+{
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        DockBar& bar = bars[i];
+        if (!bar.Visible)
+            continue;
+        if (bar.FullSize) {
+            bar.DockPos = 0;
+            continue;
+        }
+        for (std::size_t j = bars.size(); j-- > i;) {
+            const DockBar& other = bars[j];
+            if (other.DockRow != bar.DockRow || !other.Visible)
+                continue;
+            const std::int64_t end = std::int64_t{other.DockPos} + LengthOf(other);
+            if (end > clientLength) {
+                bar.DockPos = ClampToInt32(std::int64_t{bar.DockPos} - (end - clientLength));
+                break;
+            }
+        }
+    }
+}
+
+/// Moves the first bar that still ends past the dock once its row is placed, and the bars
+/// after it, into a new row after its own; false when every row fits (or cannot be helped).
+bool WrapOneRow(std::vector<DockBar>& bars, std::int64_t clientLength)
+{
+    const int highest = GetHighestRow(bars);
+    for (int row = 0; row <= highest; ++row) {
+        std::int64_t pos = 0;
+        bool first = true;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            const DockBar& bar = bars[i];
+            if (bar.DockRow != row || !bar.Visible)
+                continue;
+            const std::int64_t start = std::max<std::int64_t>(pos, bar.DockPos);
+            pos = start + LengthOf(bar);
+            if (first || bar.FullSize || pos <= clientLength) {
+                first = false;
+                continue;
+            }
+            const std::int32_t from = bar.DockPos;
+            for (DockBar& other : bars) {
+                if (other.DockRow > row)
+                    ++other.DockRow;
+            }
+            for (std::size_t j = i; j < bars.size(); ++j) {
+                DockBar& moved = bars[j];
+                if (moved.DockRow == row && (moved.Visible || moved.DockPos >= from)) {
+                    moved.DockRow = row + 1;
+                    moved.DockPos = ClampToInt32(std::max<std::int64_t>(
+                        0, std::int64_t{moved.DockPos} - std::max<std::int64_t>(0, from)));
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int GetHighestRow(const std::vector<DockBar>& bars)
@@ -125,6 +185,19 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
         }
     }
 
+    // A row longer than the dock is pulled back by what its last overflowing bar sticks out;
+    // the placing below keeps every bar after the end of the one before it and after 0. A bar
+    // that still ends past the dock (a window narrower than the row) starts a new row after
+    // its own, with the bars after it: a bar left beyond the edge cannot be reached at all.
+    // The first bar of a row stays, however long.
+    const std::int64_t clientLength = options.ClientLength;
+    for (std::size_t round = 0; round <= bars.size(); ++round) {
+        PullRowsBack(bars, clientLength);
+        if (options.LimitToOneRow || clientLength <= 0 || !WrapOneRow(bars, clientLength))
+            break;
+        highest = GetHighestRow(bars);
+    }
+
     const auto rowCount = static_cast<std::size_t>(highest + 1);
     layout.RowSizes.assign(rowCount, 0);
     for (const DockBar& bar : bars) {
@@ -132,29 +205,6 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
             continue;
         int& size = layout.RowSizes[static_cast<std::size_t>(bar.DockRow)];
         size = std::max({size, kMinRowSize, bar.CrossSize});
-    }
-
-    // A row longer than the dock is pulled back by what its last overflowing bar sticks out;
-    // the placing below keeps every bar after the end of the one before it and after 0.
-    const std::int64_t clientLength = options.ClientLength;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        DockBar& bar = bars[i];
-        if (!bar.Visible)
-            continue;
-        if (bar.FullSize) {
-            bar.DockPos = 0;
-            continue;
-        }
-        for (std::size_t j = bars.size(); j-- > i;) {
-            const DockBar& other = bars[j];
-            if (other.DockRow != bar.DockRow || !other.Visible)
-                continue;
-            const std::int64_t end = std::int64_t{other.DockPos} + LengthOf(other);
-            if (end > clientLength) {
-                bar.DockPos = ClampToInt32(std::int64_t{bar.DockPos} - (end - clientLength));
-                break;
-            }
-        }
     }
 
     layout.RowThickness.assign(rowCount, 0);
@@ -181,6 +231,7 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
         offset += thickness;
     }
     layout.Thickness = anyShown ? offset : (options.FixAlign ? 1 : 0);
+    layout.Empty = !anyShown;
     return layout;
 }
 

@@ -45,13 +45,16 @@ struct DockLayout
     /// Per row its thickness in the dock: its size plus the frame, 0 for a row of hidden bars.
     std::vector<int> RowThickness;
     int Thickness = 0; ///< the dock's client thickness across
+    /// No bar shows: the dock takes no room at all, not even for its bound lines.
+    bool Empty = true;
 };
 
 /// `LayoutBars`: sorts the bars by row and position (ties keep their order), compacts the rows to
 /// 0..k-1 in one pass (a negative row counts as row 0), puts every full-size bar alone in its
-/// row, pushes positions so that no shown bar starts before the end of the one before it, pulls
-/// rows that overflow the dock back and sets each shown bar's bounds. Rows and positions are
-/// written back into the records.
+/// row, pushes positions so that no shown bar starts before the end of the one before it, moves
+/// the bars that would stick out past the dock's end into a new row after theirs (the first
+/// bar of a row stays), pulls rows that still overflow the dock back and sets each shown bar's
+/// bounds. Rows and positions are written back into the records.
 DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& options);
 
 /// The largest row of the bars, -1 for none.

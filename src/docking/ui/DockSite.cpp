@@ -3,6 +3,7 @@
 
 #include "docking/core/WorkArea.h"
 #include "docking/ui/TCustomToolWindow.h"
+#include "docking/ui/TToolWindow.h"
 #include "docking/ui/WindowHelpers.h"
 
 #include <algorithm>
@@ -53,7 +54,16 @@ void DockSite::EndUpdate()
 
 void DockSite::StorePlacement(const TCustomToolWindow& bar, ToolWindowPlacement& entry) const
 {
-    const QRect bounds = bar.geometry();
+    // A docked bar's bounds are in its dock's client area (inside the bound lines), where the
+    // first row starts at 0; a floating bar's where its record says it stands on the screen.
+    QRect bounds = bar.PlacedBounds();
+    if (const TDock* dock = bar.DockedTo())
+        bounds.translate(-dock->DockClientRect().topLeft());
+    // The size is the bar's own client in its frame: a row's stretch or the room its
+    // controls asked for at the moment would otherwise come back as its size for good.
+    const QMargins nc = bar.NonClientMargins();
+    bounds.setSize(bar.RememberedClientSize() +
+                   QSize(nc.left() + nc.right(), nc.top() + nc.bottom()));
     entry.Left = bounds.left();
     entry.Top = bounds.top();
     entry.Width = bounds.width();
@@ -91,8 +101,6 @@ void DockSite::RestorePlacement(TCustomToolWindow& bar, const ToolWindowPlacemen
     // is to be on (for a docked bar: the form's screen) is no size a user gave it: the bar
     // keeps the size it was made with.
     const QMargins nc = bar.NonClientMargins();
-    const QSize least = bar.GetMinClientSize().expandedTo(QSize(1, 1)) +
-                        QSize(nc.left() + nc.right(), nc.top() + nc.bottom());
     const QRect stored(place.Left, place.Top, place.Width, place.Height);
     const QRect screen = bar.DockedTo() != nullptr
                              ? GetMonitorWorkAreaFromRect(window()->geometry())
@@ -101,9 +109,19 @@ void DockSite::RestorePlacement(TCustomToolWindow& bar, const ToolWindowPlacemen
         const int size = wanted > largest ? current : wanted;
         return std::max(smallest, std::min(size, largest));
     };
-    const int width = fit(place.Width, least.width(), screen.width(), bar.width());
-    const int height = fit(place.Height, least.height(), screen.height(), bar.height());
-    bar.SetBounds(place.Left, place.Top, width, height);
+    const QSize frame(nc.left() + nc.right() + 1, nc.top() + nc.bottom() + 1);
+    const int width = fit(place.Width, frame.width(), screen.width(), bar.width());
+    const int height = fit(place.Height, frame.height(), screen.height(), bar.height());
+    // The least client is shown, never remembered: what the controls need at start-up is not
+    // what they need once the window has settled, and a size kept from it would stay for good.
+    if (auto* toolWindow = qobject_cast<TToolWindow*>(&bar)) {
+        toolWindow->SetFittedClientSize(
+            toolWindow->FittedClientSize().expandedTo(toolWindow->GetMinClientSize()));
+    }
+    // Docked bounds are kept in the dock's client area, inside its bound lines.
+    const QPoint origin =
+        bar.DockedTo() != nullptr ? bar.DockedTo()->DockClientRect().topLeft() : QPoint();
+    bar.SetBounds(place.Left + origin.x(), place.Top + origin.y(), width, height);
     bar.ApplyDockedPosition();
     bar.KeepOnWorkArea(true);
     EndUpdate();

@@ -38,9 +38,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    /// Writes where the bar stands into a settings entry: its bounds (in its dock, or on the
-    /// screen when it floats), row, position and dock code. The visible byte is not touched:
-    /// it follows the user's own showing and hiding, not where the bar is.
+    /// Writes where the bar stands into a settings entry: its place (in its dock's client
+    /// area, or on the screen when it floats) with its own client size in its frame there,
+    /// row, position and dock code. The visible byte is not
+    /// touched: it follows the user's own showing and hiding, not where the bar is.
     void StorePlacement(const TCustomToolWindow& bar, ToolWindowPlacement& entry) const;
     /// Puts the bar where a settings entry says: its row and position, its dock (an unknown
     /// code leaves it where it is), its bounds, then laid out and kept on the screens. Values

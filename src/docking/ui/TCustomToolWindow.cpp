@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace pv::docking {
 
@@ -346,11 +347,19 @@ void TCustomToolWindow::UpdateVisibility()
 
 // Geometry ---------------------------------------------------------------------------------
 
+QRect TCustomToolWindow::PlacedBounds() const
+{
+    // A floating bar's window is placed while hidden and shown later; the window system may
+    // tell Qt where it stands only some time after the show, and until then Qt's position
+    // is stale. The bar's own record is where it was put.
+    return Floating() ? QRect(m_floatingPosition, size()) : geometry();
+}
+
 void TCustomToolWindow::KeepOnWorkArea(bool onlyWhenOff)
 {
     if (!Floating())
         return;
-    const QRect bounds = geometry();
+    const QRect bounds = PlacedBounds();
     const QRect kept =
         docking::KeepOnWorkArea(bounds, GetMonitorWorkAreaFromRect(bounds), onlyWhenOff);
     if (kept != bounds)
@@ -488,6 +497,74 @@ void TCustomToolWindow::moveEvent(QMoveEvent* event)
         update();
     if (m_disableOnMoveCount < 1)
         emit OnMove();
+}
+
+void TCustomToolWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_placeAttempts = 0;
+    if (QWindow* handle = windowHandle(); handle != nullptr && Floating()) {
+        // Installing again only moves the filter to the front.
+        handle->installEventFilter(this);
+    }
+    PlaceFloatingWindow();
+}
+
+void TCustomToolWindow::PlaceFloatingWindow()
+{
+    // A window made anew as the bar floats out is given its place while hidden; the window
+    // manager can still map it at the screen's corner and report that, or report the corner
+    // first and the real place later, or never. The bar's record is where the user put it:
+    // the window is sent there again while the window system says otherwise (a few times
+    // only, so a window manager that insists is not fought for ever).
+    constexpr int kMaxAttempts = 8;
+    if (!Floating() || isHidden() || m_drag != DragMode::None || m_placeAttempts >= kMaxAttempts)
+        return;
+    QWindow* handle = windowHandle();
+    if (handle == nullptr)
+        return;
+    if (pos() != m_floatingPosition) {
+        ++m_dockSizingCount;
+        QWidget::move(m_floatingPosition);
+        --m_dockSizingCount;
+    }
+    // Where the window system has the window now (asked of it, not Qt's belief).
+    if (handle->isExposed() && handle->mapToGlobal(QPoint(0, 0)) == m_floatingPosition)
+        return;
+    ++m_placeAttempts;
+    handle->setGeometry(QRect(m_floatingPosition, handle->size()));
+}
+
+bool TCustomToolWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && watched != nullptr &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+        // The window system told where the window is, or showed it: is that the bar's place?
+        QMetaObject::invokeMethod(
+            this,
+            [bar = QPointer<TCustomToolWindow>(this)] {
+                if (bar)
+                    bar->PlaceFloatingWindow();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (m_drag == DragMode::None)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // No shortcut of the program acts on a key of the drag: the key comes as a key press.
+        event->accept();
+        return false;
+    case QEvent::KeyPress:
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::KeyRelease:
+        keyReleaseEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void TCustomToolWindow::changeEvent(QEvent* event)
@@ -634,9 +711,11 @@ void TCustomToolWindow::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_dockedTo) {
         if (!m_dockedTo->AllowDrag() || m_dockMode != TToolWindowDockMode::dmCanFloat)
             return;
-        // It floats where it stood.
+        // It floats where it stood, wholly on the work area: floating it has a caption and
+        // is taller, and a bar from a dock at the screen's bottom would hang over its edge.
         m_floatingPosition = mapToGlobal(QPoint(0, 0));
         SetParent(GetToolWindowParentForm(*this));
+        KeepOnWorkArea(false);
     } else if (m_defaultDock) {
         // Before any bar at position 0, so it lands at the start of row 0.
         m_dockRow = 0;
@@ -753,8 +832,7 @@ void TCustomToolWindow::BeginMoving(QPoint local, QPoint global)
     m_moveRect = QRect();
     m_targetDock = nullptr;
     m_outline = std::make_unique<DragOutline>();
-    grabMouse();
-    grabKeyboard();
+    GrabInput();
     MoveOutline(global);
 }
 
@@ -803,8 +881,20 @@ void TCustomToolWindow::MoveOutline(QPoint global)
         m_outline->ShowAt(m_moveRect, m_targetDock ? 1 : GetFloatingFrameSize(m_resizable).x());
 }
 
+void TCustomToolWindow::GrabInput()
+{
+    grabMouse();
+    grabKeyboard();
+    // The keyboard grab sends the keys to this bar, but the application's filters see them
+    // first (the main window's takes Esc for itself); the filter installed last runs first.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
 void TCustomToolWindow::EndDrag()
 {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
     if (QWidget::keyboardGrabber() == this)
@@ -856,14 +946,13 @@ void TCustomToolWindow::BeginSizing(HitCode hitCode, QPoint global)
     m_sizingCode = hitCode;
     const QMargins nc = NonClientMargins();
     m_minSize = GetMinClientSize() + QSize(nc.left() + nc.right(), nc.top() + nc.bottom());
-    m_origRect = geometry();
+    m_origRect = PlacedBounds();
     m_moveRect = m_origRect;
     m_origPos = global;
     m_lastPos = global;
     m_drag = DragMode::Sizing;
     m_outline = std::make_unique<DragOutline>();
-    grabMouse();
-    grabKeyboard();
+    GrabInput();
     m_outline->ShowAt(m_moveRect, GetFloatingFrameSize(m_resizable).x());
 }
 

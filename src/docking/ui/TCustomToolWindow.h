@@ -40,8 +40,11 @@ public:
     /// window: the bar then floats above it) or null. Anything else is refused (with a message
     /// in the log) and false comes back.
     bool SetParent(QWidget* parent);
-    /// The left-top corner the bar had when it last floated, on the screen.
+    /// The left-top corner the bar had when it last floated, on the screen. While it floats
+    /// this is where its window stands, even before the window system has told Qt so.
     QPoint FloatingPosition() const { return m_floatingPosition; }
+    /// Where the bar stands: in its dock, or on the screen (its `FloatingPosition`) floating.
+    QRect PlacedBounds() const;
     void SetFloatingPosition(QPoint position) { m_floatingPosition = position; }
 
     // Properties -------------------------------------------------------------------------
@@ -120,6 +123,9 @@ public:
     virtual QSize ArrangeClientArea(bool canMove, DockType dockType, TDock* newDock) = 0;
     /// Remembers the client size that belongs to a new window size.
     virtual void StoreClientSize(int width, int height);
+    /// The client size the bar remembers as its own (what a dock or its controls raised it to
+    /// is not part of it); the client it has now for a bar that remembers none.
+    virtual QSize RememberedClientSize() const { return ClientRect().size(); }
 
 signals:
     /// The user closed the bar with its close button (it is hidden now).
@@ -153,6 +159,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    /// While a drag or a resize holds the keyboard, its keys are the bar's: no filter of the
+    /// program sees Esc or Ctrl first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// A close asked of a floating bar (Alt+F4 on it) is passed on to its form.
     void closeEvent(QCloseEvent* event) override;
 
@@ -187,6 +197,10 @@ private:
     void EndSizing(bool accept);
     void BeginClosing();
     void EndClosing(bool accept);
+    /// Puts a floating bar's shown window where its record says it stands.
+    void PlaceFloatingWindow();
+    /// Mouse and keyboard to this bar until `EndDrag`.
+    void GrabInput();
     void EndDrag();
     std::vector<TDock*> FindCandidateDocks() const;
     const DragTarget& TargetOf(const TDock* dock) const;
@@ -221,6 +235,7 @@ private:
     int m_disableArrangeCount = 0;
     int m_disableOnMoveCount = 0;
     int m_hidingCount = 0;
+    int m_placeAttempts = 0;
     bool m_arrangePending = false;
     bool m_closeButtonDown = false;
 

@@ -29,7 +29,7 @@ TDock::TDock(TDockPosition position, QWidget* parent) : QWidget(parent), m_posit
     if (InsideBarOrDock())
         qCWarning(lcDocking) << "A TDock control cannot be placed inside a tool window or "
                                 "another TDock";
-    ResizeDock(0);
+    ResizeDock(0, true);
 }
 
 TDock::~TDock()
@@ -232,18 +232,22 @@ void TDock::LayoutBars()
         if (!records[i].Bounds.isNull())
             bar.SetDockedBounds(records[i].Bounds.translated(client.topLeft()));
     }
-    ResizeDock(layout.Thickness);
+    ResizeDock(layout.Thickness, layout.Empty);
     --m_disableArrangeCount;
     m_arrangeNeeded = false;
 }
 
-void TDock::ResizeDock(int thickness)
+void TDock::ResizeDock(int thickness, bool empty)
 {
+    // The bound lines frame bars: a dock with none shown draws no line and takes no room.
+    const int lines = empty        ? 0
+                      : Vertical() ? (m_boundLines.blLeft ? 1 : 0) + (m_boundLines.blRight ? 1 : 0)
+                                   : (m_boundLines.blTop ? 1 : 0) + (m_boundLines.blBottom ? 1 : 0);
     // The form's layout keeps a bottom or right dock at its edge as it changes size.
     if (Vertical())
-        setFixedWidth(thickness + (m_boundLines.blLeft ? 1 : 0) + (m_boundLines.blRight ? 1 : 0));
+        setFixedWidth(thickness + lines);
     else
-        setFixedHeight(thickness + (m_boundLines.blTop ? 1 : 0) + (m_boundLines.blBottom ? 1 : 0));
+        setFixedHeight(thickness + lines);
 }
 
 int TDock::GetHighestRow() const

@@ -93,7 +93,8 @@ private:
     void InsertRemoveBar(bool inserting, TCustomToolWindow& bar);
     void BarDestroyed(TCustomToolWindow& bar);
     std::vector<DockBar> Records() const;
-    void ResizeDock(int thickness);
+    /// The dock's thickness: its rows' and its bound lines', or none at all when no bar shows.
+    void ResizeDock(int thickness, bool empty);
     void InvalidateBackgrounds();
     const QPixmap& BackgroundTiles() const;
     bool InsideBarOrDock() const;

@@ -57,9 +57,28 @@ void TToolWindow::SetClientAreaSize(int width, int height)
     SetBounds(x(), y(), width, height);
 }
 
+QSize TToolWindow::ArrangedClientSize() const
+{
+    return QSize(m_barWidth, m_barHeight).expandedTo(m_fitted);
+}
+
+void TToolWindow::SetFittedClientSize(QSize size)
+{
+    if (size == m_fitted)
+        return;
+    m_fitted = size;
+    const QSize before = this->size();
+    ApplyDockedPosition();
+    if (TDock* dock = DockedTo())
+        dock->LayoutBars();
+    else if (this->size() != before)
+        KeepOnWorkArea(false); // grown past the screen's edge: back wholly on it
+}
+
 int TToolWindow::GetBarCrossSize(DockType dockType) const
 {
-    return dockType == DockType::Vertical ? m_barWidth : m_barHeight;
+    const QSize client = ArrangedClientSize();
+    return dockType == DockType::Vertical ? client.width() : client.height();
 }
 
 QSize TToolWindow::GetMinClientSize() const
@@ -69,7 +88,7 @@ QSize TToolWindow::GetMinClientSize() const
 
 QSize TToolWindow::ArrangeClientArea(bool, DockType, TDock*)
 {
-    return QSize(m_barWidth, m_barHeight);
+    return ArrangedClientSize();
 }
 
 void TToolWindow::StoreClientSize(int width, int height)

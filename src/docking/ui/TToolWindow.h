@@ -26,9 +26,18 @@ public:
     int MinClientHeight() const { return m_minClientHeight; }
     void SetMinClientHeight(int height) { m_minClientHeight = height; }
 
-    /// The remembered client size.
+    /// The remembered client size: the user's or the program's own choice, never one a dock
+    /// or the controls forced on the bar.
     int BarWidth() const { return m_barWidth; }
     int BarHeight() const { return m_barHeight; }
+
+    /// What the bar's controls need where it stands now: the bar shows at least that (and at
+    /// least its least client size) without remembering it, so the size the user gave it
+    /// comes back when the need is gone. Lays the bar (and its dock) out again on a change.
+    void SetFittedClientSize(QSize size);
+    QSize FittedClientSize() const { return m_fitted; }
+    /// The client size the bar takes: the remembered one raised to the least and the fitted.
+    QSize ArrangedClientSize() const;
 
     /// The client size now (the window's size for a bar without a parent).
     int ClientAreaWidth() const;
@@ -42,6 +51,7 @@ public:
     QSize GetMinClientSize() const override;
     QSize ArrangeClientArea(bool canMove, DockType dockType, TDock* newDock) override;
     void StoreClientSize(int width, int height) override;
+    QSize RememberedClientSize() const override { return QSize(m_barWidth, m_barHeight); }
 
 protected:
     void AlignControls() override;
@@ -53,6 +63,7 @@ private:
     int m_minClientHeight = 32;
     int m_barHeight = 32;
     int m_barWidth = 32;
+    QSize m_fitted;
 };
 
 } // namespace pv::docking

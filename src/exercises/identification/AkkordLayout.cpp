@@ -70,8 +70,28 @@ AkkordPanelLayout LayoutAkkordPanels(int width, int height, const AkkordPanelsSh
     const int barHeight = shown.AlterationBar ? kAlterationBarHeight : 0;
     const int heightLeft = height - kTopPanelHeight - answerHeight -
                            (shown.Staff ? kStaffPanelMinimum : 0) - barHeight;
-    const InstrumentHeights instruments =
-        LayoutInstrumentHeights(heightLeft, shown.Piano, shown.Guitar);
+    InstrumentHeights instruments = LayoutInstrumentHeights(heightLeft, shown.Piano, shown.Guitar);
+    if (shown.Staff) {
+        // A low window takes the instruments' height before the staff's: a staff whose lines
+        // run together cannot be read, a lower keyboard or neck can still be played.
+        const int others = answerHeight + barHeight + (shown.Piano ? instruments.Piano : 0) +
+                           (shown.Guitar ? instruments.Guitar : 0);
+        int shortfall = kStaffPanelLeast - (height - kTopPanelHeight - others);
+        const auto give = [&shortfall](bool on, int& panel, int least, int wanted) {
+            if (!on)
+                return;
+            const int given = std::clamp(wanted, 0, std::max(0, panel - least));
+            panel -= given;
+            shortfall -= given;
+        };
+        if (shortfall > 0) {
+            // Each gives half of what is missing; then either gives what the other could not.
+            const int share = shown.Piano && shown.Guitar ? (shortfall + 1) / 2 : shortfall;
+            give(shown.Piano, instruments.Piano, kPianoPanelLeast, share);
+            give(shown.Guitar, instruments.Guitar, kGuitarPanelLeast, shortfall);
+            give(shown.Piano, instruments.Piano, kPianoPanelLeast, shortfall);
+        }
+    }
 
     // Top to bottom. The staff fills what the others leave; without it the answer area does.
     // Every panel is stacked under the one before, so none can reach up into the result line
@@ -106,7 +126,10 @@ AkkordPanelLayout LayoutAkkordPanels(int width, int height, const AkkordPanelsSh
         if (!part.Shown) {
             continue;
         }
-        const int h = part.Fills ? spare : part.Height;
+        // The staff keeps its least height even where the panels under it then run past the
+        // bottom edge.
+        const int fill = part.Target == &layout.Staff ? std::max(spare, kStaffPanelLeast) : spare;
+        const int h = part.Fills ? fill : part.Height;
         *part.Target = LayoutRect{0, y, w, h};
         y += h;
     }
@@ -143,6 +166,17 @@ InstrumentHeights LayoutInstrumentHeights(int heightLeft, bool pianoShown, bool 
         heights.Guitar = std::clamp((heightLeft / 12) * 12, 108, 156);
     }
     return heights;
+}
+
+int AkkordLeastHeight(const AkkordPanelsShown& shown)
+{
+    int least = kTopPanelHeight;
+    least += shown.Staff ? kStaffPanelLeast : 0;
+    least += shown.AlterationBar ? kAlterationBarHeight : 0;
+    least += shown.Buttons ? std::max(0, shown.AnswerAreaHeight) : 0;
+    least += shown.Piano ? kPianoPanelLeast : 0;
+    least += shown.Guitar ? kGuitarPanelLeast : 0;
+    return least;
 }
 
 std::optional<int> PianoOctaves(int panelWidth)

@@ -75,6 +75,13 @@ inline constexpr int kPlayStyleBarTop = 14;
 inline constexpr int kPanelMargin = 4;
 inline constexpr int kStaffPanelMinimum = 205; ///< reserved for the staff before the instruments
 inline constexpr int kAlterationBarHeight = 29;
+/// The staff panel's least height: the grand staff at line spacing 8 with the clef's reach above
+/// it and a ledger line's below, inside the panel's margins. Lower, lines and heads run together.
+inline constexpr int kStaffPanelLeast = 10 * 8 + (4 * 8 + 3) + 11;
+/// The least heights the piano and guitar yield to, for the staff: the answer dots (12 pixels)
+/// still stand apart on the keys and on each of the six strings.
+inline constexpr int kPianoPanelLeast = 84;
+inline constexpr int kGuitarPanelLeast = 84;
 
 /// What the window shows, for the placement of its panels.
 struct AkkordPanelsShown
@@ -104,10 +111,16 @@ struct AkkordPanelLayout
 
 /// Places the panels of a width x height window. From the top: the top panel, then staff,
 /// alteration bar, answer buttons, piano and guitar, each where shown. The staff (else the
-/// answer area) takes the height the others leave; the panels sit at the bottom, and when the
-/// window is too low for them they start under the result line and run past the bottom edge.
+/// answer area) takes the height the others leave, but at least kStaffPanelLeast: the piano and
+/// guitar give up height for it first, down to their least heights. The panels sit at the
+/// bottom, and when the window is too low for them they start under the result line and run past
+/// the bottom edge.
 /// The play-style bar stands at the right edge while it clears the control strip.
 AkkordPanelLayout LayoutAkkordPanels(int width, int height, const AkkordPanelsShown& shown);
+
+/// The least window height at which every shown panel keeps its least height (the staff its
+/// lines apart, the piano and guitar their dots); a lower window scrolls its panels.
+int AkkordLeastHeight(const AkkordPanelsShown& shown);
 
 /// The shown alteration buttons, left to right, in a bar of barWidth; none for a bar narrower
 /// than 300 pixels or no buttons.

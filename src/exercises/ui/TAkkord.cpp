@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -25,8 +26,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace pv {
 namespace {
@@ -73,6 +76,11 @@ TAkkord::TAkkord(IdentificationMode mode, ExerciseSession& session, IExerciseHos
       m_mic(m_model, strings.StrMicInput), m_exercise(m_model)
 {
     setAutoFillBackground(true);
+
+    PanelScroll = new QScrollBar(Qt::Vertical, this);
+    PanelScroll->setObjectName(QStringLiteral("PanelScroll"));
+    PanelScroll->hide();
+    connect(PanelScroll, &QScrollBar::valueChanged, this, [this] { FormResize(); });
 
     Panel60 = new QWidget(this);
     ControlButtons->setParent(Panel60);
@@ -391,14 +399,19 @@ void TAkkord::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void TAkkord::wheelEvent(QWheelEvent* event)
+{
+    // The wheel anywhere over a scrolled window moves its panels.
+    if (PanelScroll->isVisible()) {
+        QCoreApplication::sendEvent(PanelScroll, event);
+        return;
+    }
+    TExerciseBaseClass::wheelEvent(event);
+}
+
 void TAkkord::FormResize()
 {
-    const int w = width();
     const AnswerPanels panels = m_model.ShownPanels();
-    // The answer area's height depends on its width alone.
-    if (panels.Buttons) {
-        Panel51Resize(w);
-    }
     AkkordPanelsShown shown;
     shown.Buttons = panels.Buttons;
     shown.Piano = panels.Piano;
@@ -406,10 +419,40 @@ void TAkkord::FormResize()
     shown.Staff = panels.Staff;
     shown.AlterationBar = panels.AlterationBar;
     shown.PlayStyleBar = m_model.PlayStyleBarAllowed;
-    shown.AnswerAreaHeight = m_answerAreaHeight;
-    const AkkordPanelLayout layout = LayoutAkkordPanels(w, height(), shown);
+    // The answer area's height depends on its width alone; a scroll bar takes some of the width.
+    const auto measure = [this, &shown, panels](int width) {
+        if (panels.Buttons) {
+            Panel51Resize(width);
+        }
+        shown.AnswerAreaHeight = m_answerAreaHeight;
+        return AkkordLeastHeight(shown);
+    };
+    int w = width();
+    int least = measure(w);
+    const bool scrolls = height() < least;
+    if (scrolls) {
+        w = std::max(0, width() - PanelScroll->sizeHint().width());
+        least = measure(w);
+        PanelScroll->setGeometry(w, 0, width() - w, height());
+        PanelScroll->setRange(0, std::max(0, least - height()));
+        PanelScroll->setPageStep(height());
+        PanelScroll->setSingleStep(kAnswerRowPitch);
+        PanelScroll->raise();
+    } else {
+        PanelScroll->setValue(0);
+    }
+    PanelScroll->setVisible(scrolls);
+    // A window lower than the panels' least heights lays them out at those and scrolls them.
+    const int offset = scrolls ? PanelScroll->value() : 0;
+    const AkkordPanelLayout layout = LayoutAkkordPanels(w, std::max(height(), least), shown);
 
-    const auto place = [](QWidget* widget, const std::optional<LayoutRect>& rect) {
+    const auto place = [offset](QWidget* widget, const std::optional<LayoutRect>& rect) {
+        widget->setVisible(rect.has_value());
+        if (rect) {
+            widget->setGeometry(rect->X, rect->Y - offset, rect->Width, rect->Height);
+        }
+    };
+    const auto placeInTop = [](QWidget* widget, const std::optional<LayoutRect>& rect) {
         widget->setVisible(rect.has_value());
         if (rect) {
             widget->setGeometry(rect->X, rect->Y, rect->Width, rect->Height);
@@ -417,7 +460,7 @@ void TAkkord::FormResize()
     };
     place(Panel60, layout.Top);
     Label2->resize(std::max(0, layout.ResultLine.Right() - Label2->x()), Label2->height());
-    place(Panel3, layout.PlayStyleBar);
+    placeInTop(Panel3, layout.PlayStyleBar);
     place(Panel53, layout.Guitar);
     place(Panel52, layout.Piano);
     if (layout.Guitar) {

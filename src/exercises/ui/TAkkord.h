@@ -23,8 +23,10 @@ class QButtonGroup;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QTimer;
 class QToolButton;
+class QWheelEvent;
 
 namespace pv {
 
@@ -142,14 +144,16 @@ public:
     QWidget* Panel3 = nullptr;                      ///< play-style bar
     std::array<QToolButton*, 3> PlayStyleButtons{}; ///< simultaneous, up, down
     QWidget* Panel55 = nullptr;                     ///< staff panel
-    QWidget* PaintBox1 = nullptr;                   ///< the staff
-    QWidget* Panel1 = nullptr;                      ///< note-entry tools
-    QToolButton* SpeedButton3 = nullptr;            ///< add notes
-    QToolButton* SpeedButton2 = nullptr;            ///< add notes, extra tool
-    QToolButton* SpeedButton4 = nullptr;            ///< add notes, extra tool
-    QToolButton* SpeedButton6 = nullptr;            ///< delete notes
-    QToolButton* SpeedButton10 = nullptr;           ///< the staff's tip button
-    QWidget* Panel2 = nullptr;                      ///< alteration bar of the progression mode
+    /// Shown when the window is lower than its panels' least heights: they scroll.
+    QScrollBar* PanelScroll = nullptr;
+    QWidget* PaintBox1 = nullptr;         ///< the staff
+    QWidget* Panel1 = nullptr;            ///< note-entry tools
+    QToolButton* SpeedButton3 = nullptr;  ///< add notes
+    QToolButton* SpeedButton2 = nullptr;  ///< add notes, extra tool
+    QToolButton* SpeedButton4 = nullptr;  ///< add notes, extra tool
+    QToolButton* SpeedButton6 = nullptr;  ///< delete notes
+    QToolButton* SpeedButton10 = nullptr; ///< the staff's tip button
+    QWidget* Panel2 = nullptr;            ///< alteration bar of the progression mode
     std::vector<QToolButton*> AlterationButtons;
     QLabel* Label1 = nullptr;            ///< the alteration bar's caption
     QWidget* Panel51 = nullptr;          ///< answer buttons
@@ -170,6 +174,7 @@ signals:
 protected:
     void Mirror(const ExerciseEffects& effects) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

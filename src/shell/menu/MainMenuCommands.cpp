@@ -49,7 +49,9 @@ MainMenuCommands::MainMenuCommands(MainMenuContext context) : m_c(std::move(cont
 
 void MainMenuCommands::FlipToolWindow(int n)
 {
-    if (n < 0 || n >= static_cast<int>(m_c.Settings.ToolWindows.size()))
+    // The main tool bar always shows: a flip of its byte would untick an entry that hid
+    // nothing.
+    if (n <= 0 || n >= static_cast<int>(m_c.Settings.ToolWindows.size()))
         return;
     std::uint8_t& visible = m_c.Settings.ToolWindows[static_cast<std::size_t>(n)].Visible;
     visible = visible != 0 ? 0 : 1;
@@ -59,12 +61,14 @@ void MainMenuCommands::FlipToolWindow(int n)
 
 bool MainMenuCommands::ToolItemEnabled(int n) const
 {
-    return n == 0 || (m_c.State.CurrentView == MainView::Exercise && m_c.State.CurrentKind);
+    return n > 0 && m_c.State.CurrentView == MainView::Exercise && m_c.State.CurrentKind;
 }
 
 bool MainMenuCommands::ToolItemChecked(int n) const
 {
-    return n >= 0 && n < static_cast<int>(m_c.Settings.ToolWindows.size()) &&
+    if (n == 0)
+        return true;
+    return n > 0 && n < static_cast<int>(m_c.Settings.ToolWindows.size()) &&
            m_c.Settings.ToolWindows[static_cast<std::size_t>(n)].Visible != 0;
 }
 

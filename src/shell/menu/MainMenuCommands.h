@@ -45,10 +45,11 @@ public:
     static constexpr std::array<std::pair<const char*, int>, 4> kToolItems = {
         {{"Standard1", 0}, {"Result1", 3}, {"Speed7", 4}, {"Extra1", 5}}};
 
-    /// `Standard1Click`: flips tool window n's visible flag (n 0..5; others change nothing).
+    /// `Standard1Click`: flips tool window n's visible flag (n 1..5; others change nothing).
+    /// The main tool bar (0) always shows, so its entry is ticked and disabled, never a switch
+    /// that unticks and hides nothing.
     void FlipToolWindow(int n);
-    /// Only the main tool bar's entry works outside an exercise: the others' windows show
-    /// nothing there.
+    /// The entries work in an exercise only: the others' windows show nothing elsewhere.
     bool ToolItemEnabled(int n) const;
     bool ToolItemChecked(int n) const;
     /// `Rhythmwithmetronome1`: only the rhythm kinds' exercise view plays rhythms.

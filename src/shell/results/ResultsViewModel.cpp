@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <QDateTime>
 #include <QLocale>
 
 namespace pv {
@@ -61,31 +62,44 @@ HeaderStripPlaces LayOutHeaderStrip(const HeaderStripWidths& w)
     return p;
 }
 
+ScoreCellPlaces PlaceScoreCell(const std::function<int(const QString&)>& textWidth)
+{
+    ScoreCellPlaces places;
+    if (!textWidth)
+        return places;
+    // Counts reach three digits; the percentage in the frame reads "100%".
+    places.Slash = std::max(places.Slash, textWidth(QStringLiteral("999/")) + 3);
+    places.Frame = std::max(places.Frame, places.Slash + textWidth(QStringLiteral("999")) + 6);
+    places.LeastFrame = std::max(places.LeastFrame, textWidth(QStringLiteral("100%")) + 8);
+    return places;
+}
+
 ScoreCellPlan PlanScoreCell(int kind, std::uint16_t right, std::uint16_t asked, bool withText,
                             CellBox box, const std::function<int(const QString&)>& textWidth)
 {
     ScoreCellPlan plan;
+    const ScoreCellPlaces places = PlaceScoreCell(textWidth);
     QString text;
     if (MeanPercentKind(kind)) {
         plan.Percent = right;
         text = QString::number(asked);
-        plan.TextLeft = box.Left + 31;
+        plan.TextLeft = box.Left + places.Slash;
     } else {
         plan.Percent = asked == 0 ? 100 : right * 100 / asked;
         const QString before = QString::number(right) + QLatin1Char('/');
         text = before + QString::number(asked);
         // The slashes of a column line up.
-        plan.TextLeft = box.Left + 31 - (textWidth ? textWidth(before) : 0);
+        plan.TextLeft = box.Left + places.Slash - (textWidth ? textWidth(before) : 0);
     }
     int left = box.Left;
     if (withText) {
         plan.ShowText = true;
         plan.Text = text;
-        left += 60;
+        left += places.Frame;
     } else {
         left += 3;
     }
-    if (left + 30 > box.Right)
+    if (left + places.LeastFrame > box.Right)
         return plan;
     plan.ShowBox = true;
     plan.Box = CellBox{left, box.Top + 2, box.Right - 3, box.Bottom - 2};
@@ -130,8 +144,72 @@ ResultColumn ResultsViewModel::Column(int index) const
 
 void ResultsViewModel::SetTitle(int index, const QString& title)
 {
-    if (index >= 0 && index < kBaseResultColumns)
+    if (index >= 0 && index < kBaseResultColumns) {
         m_titles[Index(index)] = title;
+        FitColumns();
+    }
+}
+
+void ResultsViewModel::SetTextWidth(std::function<int(const QString&)> textWidth)
+{
+    m_textWidth = std::move(textWidth);
+    FitColumns();
+}
+
+void ResultsViewModel::FitColumns()
+{
+    m_leastBase.fill(0);
+    m_leastItem = 0;
+    if (!m_textWidth)
+        return;
+    // Room around a title for the header's margins and around a cell's text for its insets.
+    constexpr int kTitlePadding = 16;
+    constexpr int kCellPadding = 8;
+    const auto fit = [this](const QString& text, int padding) {
+        return text.isEmpty() ? 0 : m_textWidth(text) + padding;
+    };
+    // Usual cells: two-digit days, months and hours, and a long exercise run.
+    const double sample = ToDaysSince1899(QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)));
+    const double longRun = 88.0 / 24.0 + 58.0 / 1440.0 + 58.0 / 86400.0;
+    const ScoreCellPlaces score = PlaceScoreCell(m_textWidth);
+    const int scoreWidth = score.Frame + score.LeastFrame + 3;
+    for (int i = 0; i < kBaseResultColumns; ++i) {
+        int least = fit(m_titles[Index(i)], kTitlePadding);
+        switch (static_cast<ResultColumnKind>(i)) {
+        case ResultColumnKind::Date:
+            least = std::max({least, fit(ResultDateText(sample), kCellPadding),
+                              fit(m_s.Strings.StrResultsText, kCellPadding)});
+            break;
+        case ResultColumnKind::Time:
+            least = std::max(least, fit(ResultTimeText(sample), kCellPadding));
+            break;
+        case ResultColumnKind::Duration:
+        case ResultColumnKind::AnswerTime:
+            least = std::max(least, fit(FormatElapsedTime(true, longRun), kCellPadding));
+            break;
+        case ResultColumnKind::TotalResult:
+            least = std::max(least, scoreWidth);
+            break;
+        default:
+            // Level names are the user's own: as long as they like, cut where the column ends.
+            break;
+        }
+        m_leastBase[Index(i)] = least;
+    }
+    const bool counts = m_table[Index(kEntryItemCounts)].Shown;
+    m_leastItem = counts ? scoreWidth : 3 + score.LeastFrame + 3;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (m_columnKinds[Index(c)] >= kItemColumnBase)
+            m_leastItem = std::max(m_leastItem, fit(ColumnTitle(c), kTitlePadding));
+    }
+}
+
+int ResultsViewModel::ColumnLeastWidth(int column) const
+{
+    const int kind = ColumnKindAt(column);
+    if (kind < 0 || !m_textWidth)
+        return 0;
+    return kind < kBaseResultColumns ? m_leastBase[Index(kind)] : m_leastItem;
 }
 
 QString ResultsViewModel::Title(int index) const
@@ -180,8 +258,10 @@ void ResultsViewModel::SetColumns()
         if (always || m_table[Index(i)].Shown)
             m_columnKinds.push_back(i);
     }
-    if (!m_table[Index(kEntryItems)].Shown || !KindHasItemColumns(m_kind))
+    if (!m_table[Index(kEntryItems)].Shown || !KindHasItemColumns(m_kind)) {
+        FitColumns();
         return;
+    }
     std::array<bool, 60> asked{};
     for (const ResultRow& row : m_rows) {
         for (std::size_t n = 0; n < asked.size(); ++n)
@@ -191,6 +271,7 @@ void ResultsViewModel::SetColumns()
         if (asked[n])
             m_columnKinds.push_back(kItemColumnBase + static_cast<int>(n) + 1);
     }
+    FitColumns();
 }
 
 void ResultsViewModel::ToggleClick(const ResultToggleStates& down)
@@ -258,7 +339,7 @@ int ResultsViewModel::ColumnWidth(int column) const
         return 0;
     const int width =
         kind < kBaseResultColumns ? m_table[Index(kind)].Width : m_table[Index(kEntryItems)].Width;
-    return std::clamp(width, kMinColumnWidth, kMaxColumnWidth);
+    return std::max(std::clamp(width, kMinColumnWidth, kMaxColumnWidth), ColumnLeastWidth(column));
 }
 
 QString ResultsViewModel::ColumnTitle(int column) const

@@ -44,6 +44,17 @@ struct ScoreCellPlan
     QString PercentText;  ///< the percentage and "%"
 };
 
+/// Where a score cell's parts begin, from the cell's left edge, for the font textWidth measures:
+/// the slash of "right/asked" 31 pixels in and the frame 60 pixels in, farther in a font in which
+/// three-digit counts would run into the frame; the frame shows when it gets LeastFrame pixels.
+struct ScoreCellPlaces
+{
+    int Slash = 31;
+    int Frame = 60;
+    int LeastFrame = 30;
+};
+ScoreCellPlaces PlaceScoreCell(const std::function<int(const QString&)>& textWidth);
+
 /// The plan of a score cell of kind (1..10) in box. Kinds 4, 5 and 6 store the mean
 /// percentage as right and show the number of questions; the others show "right/asked".
 /// textWidth measures a text in the cell's font.
@@ -150,6 +161,13 @@ public:
     /// the counts on widens the item columns by 60 pixels, turning them off narrows them.
     void ToggleClick(const ResultToggleStates& down);
     ResultToggles Toggles() const;
+    /// Measures a text in the grid's font. Set, no column is narrower than its title and its
+    /// usual cells need in that font; unset, the widths are the table's alone.
+    void SetTextWidth(std::function<int(const QString&)> textWidth);
+    /// The least width of grid column c: its title and its usual cells fit (0 without a
+    /// measure). The item columns share the least width of the widest.
+    int ColumnLeastWidth(int column) const;
+
     /// The user resized the grid's columns to widths (one per column of the list): the base
     /// columns keep theirs, and the first item column that differs sets the width of all.
     void ColumnsResized(const std::vector<int>& widths);
@@ -163,6 +181,7 @@ public:
     int ColumnCount() const { return static_cast<int>(m_columnKinds.size()); }
     /// The kind of grid column c: a base column 0..5, or 10 + n for item n.
     int ColumnKindAt(int column) const;
+    /// The table's width of column c, at least its least width.
     int ColumnWidth(int column) const;
     /// The title row's text of column c.
     QString ColumnTitle(int column) const;
@@ -190,6 +209,11 @@ private:
     double m_fromDate = -1.0;
     std::vector<ResultRow> m_rows;
     std::vector<int> m_columnKinds;
+    std::function<int(const QString&)> m_textWidth;
+    std::array<int, kBaseResultColumns> m_leastBase{};
+    int m_leastItem = 0;
+
+    void FitColumns();
 };
 
 /// The kinds whose results carry item statistics, and so item columns.

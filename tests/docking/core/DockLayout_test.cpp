@@ -165,7 +165,6 @@ TEST(DockLayout, OverflowingRowIsPulledBackToTheDockEdge)
     };
     const Case cases[] = {
         {"the last bar ends at the edge", 300, {{0, 0}, {0, 400}}, {0, 200}},
-        {"bars touching each other cannot move", 250, {{0, 0}, {0, 100}, {0, 200}}, {0, 100, 200}},
         {"never before 0", 300, {{0, 50, 400}}, {0}},
         {"only the overflowing row moves", 300, {{0, 250}, {1, 100}}, {200, 100}},
         {"a position near the top of the range", 300, {{0, kMaxRow}}, {200}},
@@ -175,6 +174,49 @@ TEST(DockLayout, OverflowingRowIsPulledBackToTheDockEdge)
         std::vector<DockBar> bars = Bars(c.bars);
         LayoutBars(bars, Horizontal(c.clientLength));
         EXPECT_EQ(PositionsById(bars), c.expected);
+    }
+}
+
+TEST(DockLayout, BarsThatStillStickOutPastTheDockStartANewRowAfterTheirOwn)
+{
+    // A window narrower than a row: what the pull-back cannot bring inside moves down a row,
+    // so every bar but a row's first (longer than the dock itself) lies wholly in the dock.
+    struct Case
+    {
+        const char* name;
+        int clientLength;
+        std::vector<BarSpec> bars;
+        std::vector<std::int32_t> rows;
+        std::vector<std::int32_t> positions;
+    };
+    const Case cases[] = {
+        {"bars touching each other", 250, {{0, 0}, {0, 100}, {0, 200}}, {0, 0, 1}, {0, 100, 0}},
+        {"the rows after move down",
+         250,
+         {{0, 0}, {0, 100}, {0, 200}, {1, 0}},
+         {0, 0, 1, 2},
+         {0, 100, 0, 0}},
+        {"a long row breaks twice", 150, {{0, 0}, {0, 100}, {0, 200}}, {0, 1, 2}, {0, 0, 0}},
+        {"a first bar longer than the dock stays", 150, {{0, 0, 400}, {0, 400}}, {0, 1}, {0, 0}},
+        {"the main bar and the display bar in a 640 window",
+         627,
+         {{0, 0, 588}, {0, 588, 85}},
+         {0, 1},
+         {0, 0}},
+        {"a row that fits is only pulled back", 300, {{0, 0}, {0, 400}}, {0, 0}, {0, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DockBar> bars = Bars(c.bars);
+        LayoutBars(bars, Horizontal(c.clientLength));
+        EXPECT_EQ(RowsById(bars), c.rows);
+        EXPECT_EQ(PositionsById(bars), c.positions);
+        for (std::size_t i = 1; i < c.bars.size(); ++i) {
+            const DockBar& bar = ById(bars, static_cast<int>(i));
+            if (bar.Bounds.left() > 0) {
+                EXPECT_LE(bar.Bounds.right(), c.clientLength - 1) << "bar " << i;
+            }
+        }
     }
 }
 
@@ -196,6 +238,10 @@ TEST(DockLayout, RowThicknessIsTheLargestCrossSizePlusTheFrameAndAtLeastTwelve)
 
     std::vector<DockBar> none;
     EXPECT_EQ(LayoutBars(none, Horizontal()).Thickness, 0);
+    EXPECT_TRUE(LayoutBars(none, Horizontal()).Empty);
+    EXPECT_FALSE(LayoutBars(bars, Horizontal()).Empty);
+    std::vector<DockBar> allHidden = Bars({{0, 0, 100, 20, false, false}});
+    EXPECT_TRUE(LayoutBars(allHidden, Horizontal()).Empty) << "hidden bars take no room";
     DockLayoutOptions fixAlign = Horizontal();
     fixAlign.FixAlign = true;
     EXPECT_EQ(LayoutBars(none, fixAlign).Thickness, 1);

@@ -49,6 +49,12 @@ TEST_F(DockBars, HidingAndShowingBarsLeavesTheUsersLayoutAsItWas)
     EXPECT_EQ(Bar(Main).y(), 1);
     EXPECT_EQ(Top().height(), 1 + 32);
     EXPECT_EQ(Bottom().height(), 0);
+    // With no bar at all the top dock is no thicker than the bottom one: no bound line either.
+    Bar(Main).SetBarVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Top().height(), 0);
+    EXPECT_EQ(work->geometry().top(), 0);
+    Bar(Main).SetBarVisible(true);
     for (BarName n : {Display, Tutor, Score, Buttons, Tempo})
         Bar(n).SetBarVisible(true);
     QCoreApplication::processEvents();
@@ -84,11 +90,13 @@ TEST_F(DockBars, FloatingBarHidesWithItsFormAndTheProgramButStaysAShownBar)
     activity.Set(Qt::ApplicationActive);
     EXPECT_FALSE(score.InactiveCaption());
 
+    // A window manager minimises and restores when it gets to it: the bar follows the form's
+    // state as the window system reports it.
     window->showMinimized();
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(pv::test::WaitFor([&] { return window->isMinimized(); }));
     EXPECT_FALSE(score.isVisible());
     window->showNormal();
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(pv::test::WaitFor([&] { return !window->isMinimized() && window->isVisible(); }));
     EXPECT_TRUE(score.isVisible());
     window->hide();
     EXPECT_FALSE(score.isVisible());
@@ -151,6 +159,7 @@ TEST_F(DockBars, RestartPutsEveryBarBackWhereItWasStored)
     mouse.Drag(Bar(Tempo), Handle(Bar(Tempo)), work->mapToGlobal(QPoint(200, 150)));
     ASSERT_EQ(score.DockedTo(), &Top());
     ASSERT_EQ(Bar(Tempo).DockedTo(), nullptr);
+    ASSERT_TRUE(WaitUntilFloatingPlaced(Bar(Tempo)));
     std::array<ToolWindowPlacement, kBarCount> stored = Placements();
     for (ToolWindowPlacement& entry : stored)
         entry.Visible = 1;
@@ -175,6 +184,7 @@ TEST_F(DockBars, RestartPutsEveryBarBackWhereItWasStored)
     }
     EXPECT_EQ(Bar(Score).DockedTo(), &Top());
     EXPECT_EQ(Bar(Tempo).DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(Bar(Tempo)));
     EXPECT_EQ(Bar(Tempo).geometry(), tempoOnScreen);
     EXPECT_EQ(Bar(Tempo).ClientAreaHeight(), 20);
 }

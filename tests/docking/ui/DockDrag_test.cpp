@@ -4,6 +4,7 @@
 #include "docking/ui/DragOutline.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,10 @@ TEST_F(DockDrag, BarFromTheBottomDockDropsIntoTheTopDocksSecondRow)
     EXPECT_EQ(entry.Dock, DockSite::kTopdockCode);
     EXPECT_EQ(entry.DockRow, 1);
     EXPECT_EQ(entry.DockPos, score.DockPos());
-    EXPECT_EQ(QRect(entry.Left, entry.Top, entry.Width, entry.Height), score.geometry());
+    // Inside the top dock's bound line: the row under the first one starts where that ends.
+    EXPECT_EQ(QRect(entry.Left, entry.Top, entry.Width, entry.Height),
+              score.geometry().translated(0, -1));
+    EXPECT_EQ(entry.Top, Bar(Main).height());
     EXPECT_EQ(entry.Visible, 1);
 }
 
@@ -139,6 +143,7 @@ TEST_F(DockDrag, DraggedAwayFromTheDocksTheBarFloatsAndCtrlKeepsItFloating)
     mouse.Release(dropAt, Qt::ControlModifier);
 
     EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(score));
     EXPECT_TRUE(score.isWindow());
     EXPECT_TRUE(score.isVisible());
     EXPECT_EQ(score.parentWidget(), window.get());
@@ -156,6 +161,7 @@ TEST_F(DockDrag, DraggedAwayFromTheDocksTheBarFloatsAndCtrlKeepsItFloating)
     const QPoint middle = work->mapToGlobal(work->rect().center());
     mouse.Drag(score, Caption(score), middle);
     EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(score));
     EXPECT_EQ(score.pos(), middle - Caption(score));
 
     ToolWindowPlacement entry;
@@ -164,8 +170,30 @@ TEST_F(DockDrag, DraggedAwayFromTheDocksTheBarFloatsAndCtrlKeepsItFloating)
     EXPECT_EQ(QRect(entry.Left, entry.Top, entry.Width, entry.Height), score.geometry());
 }
 
+/// What a main window does with the keys of all its windows: it sees them first, through a
+/// filter on the whole application, and takes Esc for itself.
+class KeysOfTheWholeProgram final : public QObject
+{
+public:
+    KeysOfTheWholeProgram() { QCoreApplication::instance()->installEventFilter(this); }
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            ++taken;
+            return true;
+        }
+        return false;
+    }
+};
+
 TEST_F(DockDrag, EscapeOrASecondPressEndsTheDragWithoutADrop)
 {
+    // The window's own filter was there before any drag began.
+    const KeysOfTheWholeProgram program;
     TToolWindow& score = Bar(Score);
     const QRect before = score.geometry();
     const QPoint middle = work->mapToGlobal(work->rect().center());
@@ -176,6 +204,28 @@ TEST_F(DockDrag, EscapeOrASecondPressEndsTheDragWithoutADrop)
     mouse.Release(middle);
     EXPECT_EQ(score.DockedTo(), &Bottom());
     EXPECT_EQ(score.geometry(), before);
+    EXPECT_EQ(program.taken, 0) << "the Esc of a drag is the bar's";
+
+    // Esc during a resize from the floating frame: no size.
+    mouse.Drag(score, Handle(score), middle);
+    ASSERT_EQ(score.DockedTo(), nullptr);
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
+    const QRect floating = score.geometry();
+    const QPoint corner(score.width() - 2, score.height() - 2);
+    mouse.Press(score, corner);
+    mouse.MoveTo(score.mapToGlobal(corner) + QPoint(40, 20));
+    ASSERT_NE(Outline(), nullptr);
+    mouse.Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(Outline(), nullptr);
+    mouse.Release(score.mapToGlobal(corner) + QPoint(40, 20));
+    EXPECT_EQ(score.geometry(), floating);
+    EXPECT_EQ(program.taken, 0);
+    // Once the drag is over the program has its keys back.
+    mouse.Key(QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(program.taken, 1);
+    mouse.DoubleClick(score, Caption(score));
+    ASSERT_EQ(score.DockedTo(), &Bottom());
+    const QRect docked = score.geometry();
 
     // A bar that may not float shows no outline away from the docks and stays put.
     score.SetDockMode(TToolWindowDockMode::dmCannotFloat);
@@ -184,7 +234,7 @@ TEST_F(DockDrag, EscapeOrASecondPressEndsTheDragWithoutADrop)
     EXPECT_EQ(Outline(), nullptr);
     mouse.Release(middle);
     EXPECT_EQ(score.DockedTo(), &Bottom());
-    EXPECT_EQ(score.geometry(), before);
+    EXPECT_EQ(score.geometry(), docked);
 }
 
 TEST_F(DockDrag, DockThatRefusesTheBarLeavesItToTheNextOrToFloating)
@@ -210,6 +260,7 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     const QPoint middle = work->mapToGlobal(work->rect().center());
     mouse.Drag(score, Handle(score), middle);
     ASSERT_EQ(score.DockedTo(), nullptr);
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     const QRect floated = score.geometry();
 
     // The right edge 60 pixels out, the bottom edge 30 down: the client grows with it.
@@ -228,6 +279,9 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     // From the left edge far past the minimum: the right edge stays, the client is the least.
     const QRect wide = score.geometry();
     const QPoint leftEdge(1, score.height() / 2);
+    // Where the window stands is asked of the window system for the drag's target: the place
+    // a resize gave it first has to be there.
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     mouse.Drag(score, leftEdge, score.mapToGlobal(leftEdge) + QPoint(500, 0));
     EXPECT_EQ(score.geometry().right(), wide.right());
     EXPECT_EQ(score.ClientAreaWidth(), score.MinClientWidth());
@@ -235,7 +289,9 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     SavePicture(score.grab().toImage(), QStringLiteral("docking-floating-bar-narrow.png"));
 
     // Long enough for its caption again, then a picture of it with its caption and close box.
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     mouse.Drag(score, leftEdge, score.mapToGlobal(leftEdge) - QPoint(110, 0));
+    ASSERT_TRUE(WaitUntilFloatingPlaced(score));
     SavePicture(score.grab().toImage(), QStringLiteral("docking-floating-bar.png"));
 
     // A double click on the caption docks it at the start of row 0 of its default dock; the
@@ -256,8 +312,27 @@ TEST_F(DockDrag, FloatingBarIsResizedFromItsFrameAndDocksAgainByADoubleClickOnIt
     const QPoint stood = score.mapToGlobal(QPoint(0, 0));
     mouse.DoubleClick(score, Handle(score));
     EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(score));
     EXPECT_EQ(score.pos(), stood);
+    EXPECT_EQ(score.FloatingPosition(), stood);
     EXPECT_EQ(score.ClientAreaWidth(), 142);
+}
+
+TEST_F(DockDrag, ABarFloatedByADoubleClickFromABottomDockAtTheScreensEdgeStaysOnTheScreen)
+{
+    // The window's bottom at the work area's bottom: the bottom dock's first row is there.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(window->x(), area.bottom() - window->frameGeometry().height());
+    ASSERT_TRUE(pv::test::WaitFor([&] {
+        return Bottom().mapToGlobal(QPoint(0, Bottom().height())).y() >= area.bottom() - 40;
+    }));
+    TToolWindow& tempo = Bar(Tempo);
+    mouse.DoubleClick(tempo, Handle(tempo));
+    ASSERT_EQ(tempo.DockedTo(), nullptr);
+    EXPECT_TRUE(WaitUntilFloatingPlaced(tempo));
+    EXPECT_TRUE(area.contains(QRect(tempo.FloatingPosition(), tempo.size())))
+        << tempo.FloatingPosition().y() << " + " << tempo.height() << " below " << area.bottom();
+    EXPECT_EQ(QRect(tempo.pos(), tempo.size()), QRect(tempo.FloatingPosition(), tempo.size()));
 }
 
 TEST_F(DockDrag, PressOnAControlOfTheClientStartsNoDrag)

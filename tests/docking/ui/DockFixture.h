@@ -133,6 +133,19 @@ protected:
     }
 
     TToolWindow& Bar(BarName name) { return *bars[name]; }
+
+    /// Waits until a bar just floated out stands where its record says, in Qt's view and on
+    /// the window system's screen (a window manager places a new window when it gets to it).
+    static bool WaitUntilFloatingPlaced(const TCustomToolWindow& bar)
+    {
+        return pv::test::WaitFor([&bar] {
+            const QWindow* handle = bar.windowHandle();
+            return bar.isWindow() && handle != nullptr && handle->isExposed() &&
+                   bar.pos() == bar.FloatingPosition() &&
+                   handle->position() == bar.FloatingPosition() &&
+                   handle->mapToGlobal(QPoint(0, 0)) == bar.FloatingPosition();
+        });
+    }
     TDock& Top() { return *site->Topdock(); }
     TDock& Bottom() { return *site->Bottomdock(); }
 

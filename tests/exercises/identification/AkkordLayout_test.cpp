@@ -261,5 +261,50 @@ TEST(AkkordLayout, CompactProgressionGridNeedsColumnsAndASmallBox)
     EXPECT_EQ(CompactColumnWidth(500, 8), 62);
 }
 
+// A small window (800 x 500 gives the exercise about 800 x 410) with the piano and the guitar
+// shown: the piano and guitar give up height first, so the staff keeps room for the grand staff
+// at line spacing 8 (two five-line staves, their gap, the clef above) and its lines stay apart.
+TEST(AkkordLayout, StaffKeepsItsLinesApartInALowWindowWithPianoAndGuitar)
+{
+    constexpr int kSpacing = 8;
+    constexpr int kGrandStaffReach = 10 * kSpacing + (4 * kSpacing + 3);
+    for (int height : {380, 410, 440, 470, 500, 560}) {
+        for (int answerHeight : {95, 137}) {
+            for (bool bar : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "800x" << height << " answers " << answerHeight
+                                                << (bar ? " with bar" : ""));
+                AkkordPanelsShown shown;
+                shown.Buttons = true;
+                shown.Piano = true;
+                shown.Guitar = true;
+                shown.Staff = true;
+                shown.AlterationBar = bar;
+                shown.AnswerAreaHeight = answerHeight;
+                const AkkordPanelLayout layout = LayoutAkkordPanels(800, height, shown);
+                ASSERT_TRUE(layout.Staff && layout.Piano && layout.Guitar);
+                EXPECT_GE(layout.StaffBox.Height, kGrandStaffReach);
+                EXPECT_GE(layout.Piano->Height, kPianoPanelLeast);
+                EXPECT_GE(layout.Guitar->Height, kGuitarPanelLeast);
+                const int needed = kTopPanelHeight + kStaffPanelLeast + (bar ? 29 : 0) +
+                                   answerHeight + kPianoPanelLeast + kGuitarPanelLeast;
+                EXPECT_EQ(AkkordLeastHeight(shown), needed);
+                if (height >= needed) {
+                    // Everything fits: nothing runs past the bottom edge. A lower window
+                    // scrolls its panels, laid out for the least height.
+                    EXPECT_EQ(layout.Guitar->Bottom(), height);
+                }
+                if (layout.Staff->Height > kStaffPanelLeast) {
+                    // A staff with height to spare took none from the instruments.
+                    EXPECT_EQ(layout.Piano->Height,
+                              LayoutInstrumentHeights(height - kTopPanelHeight - answerHeight -
+                                                          kStaffPanelMinimum - (bar ? 29 : 0),
+                                                      true, true)
+                                  .Piano);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pv

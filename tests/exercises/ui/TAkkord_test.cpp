@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
 #include <QToolButton>
@@ -497,6 +498,42 @@ TEST(TAkkord, BebopScalesClickedAsAnswersAreWrittenOnTheirDegreesLetters)
         EXPECT_TRUE(
             window.grab().toImage().save(test::TestOutputDir() + QString::fromLatin1(c.picture)));
     }
+}
+
+// A main window of 800 x 500 leaves the exercise about 800 x 390: with the names, the piano, the
+// guitar and the staff shown, the staff keeps the height of its lines, the piano and guitar their
+// least heights, and the panels scroll so that the guitar's last string can be reached.
+TEST(TAkkord, ALowWindowKeepsTheStaffReadableAndScrollsToTheGuitar)
+{
+    const UIStringTable strings{};
+    ExerciseSession session;
+    TAkkord window(IdentificationMode::ChordIdentification, session, nullptr, strings);
+    window.resize(800, 390);
+    window.Setup(DefaultExerciseSetup(), BuiltInItemTables(), AkkordSettings{}, true);
+    window.show();
+    window.SetAnswerInput(1 | 2 | 4 | 8);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.Panel52->isVisible() && window.Panel53->isVisible());
+    // The grand staff at line spacing 8: two staves, their gap and the clef above.
+    EXPECT_GE(window.PaintBox1->height(), 10 * 8 + 4 * 8 + 3);
+    EXPECT_GE(window.Panel52->height(), kPianoPanelLeast);
+    EXPECT_GE(window.Panel53->height(), kGuitarPanelLeast);
+    ASSERT_TRUE(window.PanelScroll->isVisible());
+    EXPECT_GT(window.Panel53->geometry().bottom(), window.height() - 1);
+
+    window.PanelScroll->setValue(window.PanelScroll->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Panel53->geometry().bottom(), window.height() - 1);
+    EXPECT_LE(window.Panel53->geometry().right(), window.PanelScroll->geometry().left());
+    EXPECT_TRUE(window.grab().toImage().save(test::TestOutputDir() +
+                                             QStringLiteral("akkord_low_window_scrolled.png")));
+
+    // Room enough again: no scroll bar, and the panels reach the bottom edge.
+    window.resize(800, 640);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.PanelScroll->isVisible());
+    EXPECT_EQ(window.Panel60->geometry().top(), 0);
+    EXPECT_EQ(window.Panel53->geometry().bottom(), window.height() - 1);
 }
 
 } // namespace

@@ -70,7 +70,8 @@ TEST(MainMenuCommands, TheToolAndRhythmEntriesFollowTheViewAndKind)
         rig.state.CurrentKind = c.kind;
         rig.state.CurrentView = c.view;
         rig.registry.Refresh();
-        EXPECT_TRUE(rig.view.enabled[kStandard]) << "the main bar's entry always works";
+        EXPECT_FALSE(rig.view.enabled[kStandard]) << "the main bar always shows: no switch";
+        EXPECT_TRUE(rig.view.checked[kStandard]);
         for (const QString& id : {kScore, kTempo, kExtra})
             EXPECT_EQ(rig.view.enabled[id], c.barsOfTheExercise) << id.toStdString();
         EXPECT_EQ(rig.view.visible[kRhythmMetronome], c.rhythmMetronome);
@@ -96,7 +97,7 @@ TEST(MainMenuCommands, AToolEntryFlipsItsWindowsSettingsByteAndTheWindowFollows)
     {
         const QString& id;
         int window;
-    } entries[] = {{kStandard, 0}, {kScore, 3}, {kTempo, 4}, {kExtra, 5}};
+    } entries[] = {{kScore, 3}, {kTempo, 4}, {kExtra, 5}};
     for (const auto& e : entries) {
         SCOPED_TRACE(e.id.toStdString());
         const auto n = static_cast<std::size_t>(e.window);
@@ -113,6 +114,18 @@ TEST(MainMenuCommands, AToolEntryFlipsItsWindowsSettingsByteAndTheWindowFollows)
         EXPECT_EQ(rig.settings, expected);
         ASSERT_TRUE(rig.registry.Run(e.id));
         EXPECT_EQ(rig.settings.ToolWindows[n].Visible, before);
+    }
+
+    // The main bar's entry is no switch: ticked whatever its byte says, and it never runs.
+    for (const std::uint8_t byte : {std::uint8_t{0}, std::uint8_t{1}}) {
+        rig.settings.ToolWindows[0].Visible = byte;
+        rig.registry.Refresh();
+        const TSettingsRec untouched = rig.settings;
+        rig.allowed.clear();
+        EXPECT_TRUE(rig.view.checked[kStandard]);
+        EXPECT_FALSE(rig.registry.Run(kStandard));
+        EXPECT_EQ(rig.settings, untouched);
+        EXPECT_TRUE(rig.allowed.empty());
     }
 }
 

@@ -349,5 +349,28 @@ TEST(AnswerInputEndToEnd, ScoreBarPlacesTextTotalAndGaugeSideBySide)
     EXPECT_TRUE(run.Close());
 }
 
+TEST(AnswerInputEndToEnd, ScorePanelNeedsLessWidthOnTwoLinesThanOnOne)
+{
+    // The least width follows the height: 200 on one line, 150 on two, and back.
+    // The panel takes its controls over as children.
+    auto* text = new QLabel;
+    auto* total = new QLabel;
+    auto* gauge = new QProgressBar;
+    ScorePanel panel(*text, *total, *gauge,
+                     [] { return std::optional(ExerciseKind::ChordIdentification); });
+    struct Step
+    {
+        int height;
+        int least;
+    };
+    for (const Step step : {Step{28, 200}, Step{60, 150}, Step{30, 200}, Step{41, 150}}) {
+        SCOPED_TRACE(step.height);
+        panel.resize(300, step.height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.minimumSizeHint().width(), step.least);
+        EXPECT_LE(panel.minimumWidth(), step.least) << "no least width left over";
+    }
+}
+
 } // namespace
 } // namespace pv::test

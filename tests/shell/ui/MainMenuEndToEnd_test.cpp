@@ -218,7 +218,9 @@ TEST(MainMenuEndToEnd, TheToolWindowsPopUpHidesAndShowsTheirWindowWithTheSetting
         names << action->objectName();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Standard1"), QStringLiteral("Result1"),
                                   QStringLiteral("Speed7"), QStringLiteral("Extra1")}));
-    EXPECT_TRUE(popup->actions()[0]->isEnabled());
+    // The main bar always shows: its entry is ticked and no switch.
+    EXPECT_FALSE(popup->actions()[0]->isEnabled());
+    EXPECT_TRUE(popup->actions()[0]->isChecked());
     EXPECT_FALSE(popup->actions()[1]->isEnabled());
 
     window.Button(MainControl::Speed1)->click();

@@ -5,6 +5,7 @@
 #include "docking/core/DragGeometry.h"
 #include "docking/ui/DockSite.h"
 #include "docking/ui/TToolWindow.h"
+#include "shell/answerinput/ToolWindowLayouts.h"
 #include "support/DataFolderCopy.h"
 #include "support/DesktopMouse.h"
 #include "support/TestOutput.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,19 @@ QPoint Caption(const TToolWindow& bar)
 {
     const QRect caption = docking::FloatingCaptionRect(bar.size(), bar.Resizable());
     return QPoint(caption.left() + 10, caption.center().y());
+}
+
+/// Waits until a floating bar stands where its record says, in Qt's view and on the window
+/// system's screen (a window manager places a new window when it gets to it).
+bool WaitUntilFloatingPlaced(const TToolWindow& bar)
+{
+    return test::WaitFor([&bar] {
+        const QWindow* handle = bar.windowHandle();
+        return bar.isWindow() && handle != nullptr && handle->isExposed() &&
+               bar.pos() == bar.FloatingPosition() &&
+               handle->position() == bar.FloatingPosition() &&
+               handle->mapToGlobal(QPoint(0, 0)) == bar.FloatingPosition();
+    });
 }
 
 /// Just below the last row of a dock, where a drop makes a new row.
@@ -183,6 +198,8 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
 {
     Installation installation;
     std::array<BarState, IToolWindows::kCount> left{};
+    // Each bar's own client size in its frame, which the entry keeps (not a row's stretch).
+    std::array<QSize, IToolWindows::kCount> own{};
     std::uint16_t userId = 0;
     {
         ScriptedPrompts prompts;
@@ -241,6 +258,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         EXPECT_TRUE(score.isVisible());
         EXPECT_EQ(score.parentWidget(), &window);
         EXPECT_EQ(mainBar.geometry().topLeft(), QPoint(0, 1)) << "the main bar stays";
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
         // Resized from its bottom-right frame corner.
         const QRect before = score.geometry();
         const QPoint corner(score.width() - 2, score.height() - 2);
@@ -266,6 +284,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         SaveDesktop(QStringLiteral("endtoend-toolwindow-two-docks-two-rows.png"));
         mouse.Drag(tempo, Handle(tempo), overWork + QPoint(250, -150));
         ASSERT_EQ(tempo.DockedTo(), nullptr);
+        ASSERT_TRUE(WaitUntilFloatingPlaced(tempo));
         const std::array<BarState, IToolWindows::kCount> arranged = Layout(window);
 
         // The results view hides tool windows 1-5 and the exercise view shows them again, each
@@ -296,11 +315,18 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
                 1);
         }
         left = Layout(window);
+        for (int n = 0; n < IToolWindows::kCount; ++n) {
+            const TToolWindow& bar = Bar(window, n);
+            own[static_cast<std::size_t>(n)] =
+                QSize(bar.BarWidth() + bar.width() - bar.ClientAreaWidth(),
+                      bar.BarHeight() + bar.height() - bar.ClientAreaHeight());
+        }
         ASSERT_TRUE(run.Close());
     }
 
-    // Each entry holds the bar's bounds (in its dock, or on the screen when floating), row,
-    // position, dock code and the user's visible byte.
+    // Each entry holds the bar's place (in its dock's client area, inside the top dock's bound
+    // line, or on the screen when floating) and its own size, row, position, dock code and the
+    // user's visible byte.
     const auto entries =
         StoredEntries(installation.DataFile(QStringLiteral("Setting.dat")), userId);
     const std::uint8_t codes[] = {1, 1, 1, 1, 0, 3};
@@ -308,10 +334,11 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         SCOPED_TRACE(n);
         const auto i = static_cast<std::size_t>(n);
         const BarState& bar = left[i];
+        const int boundLine = codes[i] == DockSite::kTopdockCode ? 1 : 0;
         const ToolWindowPlacement expected{bar.Geometry.left(),
-                                           bar.Geometry.top(),
-                                           bar.Geometry.width(),
-                                           bar.Geometry.height(),
+                                           bar.Geometry.top() - boundLine,
+                                           own[i].width(),
+                                           own[i].height(),
                                            bar.Row,
                                            bar.Pos,
                                            codes[i],
@@ -327,6 +354,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
     ProgramRun run(installation, prompts);
     ASSERT_TRUE(run.started);
     EnterExerciseView(run.Window());
+    EXPECT_TRUE(WaitUntilFloatingPlaced(Bar(run.Window(), kTempo)));
     const auto again = Layout(run.Window());
     const int screenWidth = run.Window().screen()->availableGeometry().width();
     const char* docks[] = {"Topdock", "Topdock", "Topdock", "Topdock", nullptr, "Bottomdock"};
@@ -492,7 +520,10 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
             if (bar.DockedTo() != nullptr) {
                 EXPECT_TRUE(bar.DockedTo()->rect().contains(bar.geometry()));
             }
-            // Every control of the bar has its room.
+            // Every control of the bar has its room, once the window system has sized it.
+            EXPECT_TRUE(test::WaitFor([&bar] {
+                return bar.ClientAreaWidth() >= bar.Client()->minimumSizeHint().width();
+            }));
             EXPECT_GE(bar.ClientAreaWidth(), bar.Client()->minimumSizeHint().width());
             EXPECT_GE(bar.ClientAreaHeight(), bar.Client()->minimumSizeHint().height());
             EXPECT_GE(bar.DockRow(), 0);
@@ -505,6 +536,15 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
     }
 }
 
+/// The main window shown normal at one of the size label's sizes (a window manager takes its
+/// time to resize).
+bool WindowOfTag(TPellivarkMain& window, int tag)
+{
+    window.showNormal();
+    window.resize(WindowSizeOfTag(tag));
+    return test::WaitFor([&window, tag] { return window.size() == WindowSizeOfTag(tag); });
+}
+
 TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen)
 {
     Installation installation;
@@ -513,12 +553,14 @@ TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen
     ProgramRun run(installation, prompts);
     ASSERT_TRUE(run.started);
     TPellivarkMain& window = run.Window();
+    // 800 pixels wide, whatever the screen.
+    ASSERT_TRUE(WindowOfTag(window, 1));
     TToolWindow& bar = Bar(window, kMainBar);
-    const auto expectOneRowWithin800 = [&bar](const char* where) {
+    const auto expectOneRowWithin800 = [&bar, &window](const char* where) {
         SCOPED_TRACE(where);
         QCoreApplication::processEvents();
         test::SavePicture(bar, QStringLiteral("main-bar-%1.png").arg(QLatin1String(where)));
-        EXPECT_LE(bar.width(), 800) << "the bar fits a screen 800 pixels wide";
+        EXPECT_LE(bar.width(), window.width()) << "the bar fits a window 800 pixels wide";
         // One row: every shown control shares a band of height with every other one, and
         // none is cut off at the bar's edge.
         int lowestTop = 0;
@@ -546,6 +588,109 @@ TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen
     window.Button(MainControl::SpeedButton5)->click();
     expectOneRowWithin800("results");
     EXPECT_TRUE(run.Close());
+}
+
+TEST(ToolWindowsEndToEnd, AFloatingSizeTheUserGaveSurvivesDockingFloatingAndARestart)
+{
+    Installation installation;
+    QSize given;
+    QPoint where;
+    {
+        ScriptedPrompts prompts;
+        prompts.texts = {QStringLiteral("Ann")};
+        ProgramRun run(installation, prompts);
+        ASSERT_TRUE(run.started);
+        TPellivarkMain& window = run.Window();
+        EnterExerciseView(window);
+        TToolWindow& score = Bar(window, kScore);
+        auto* work = window.findChild<QMdiArea*>();
+        test::Mouse mouse;
+        mouse.Drag(score, Handle(score), work->mapToGlobal(QPoint(60, work->height() / 2)));
+        ASSERT_EQ(score.DockedTo(), nullptr);
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
+        // The right edge far to the left: as narrow as its controls allow, and lower.
+        const QPoint right(score.width() - 2, score.height() / 2);
+        mouse.Drag(score, right, score.mapToGlobal(right) - QPoint(600, 0));
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
+        const QPoint corner(score.width() - 2, score.height() - 2);
+        mouse.Drag(score, corner, score.mapToGlobal(corner) + QPoint(0, 8));
+        ASSERT_TRUE(WaitUntilFloatingPlaced(score));
+        given = score.size();
+        EXPECT_LT(given.width(), score.Client()->sizeHint().width()) << "narrower than it asks";
+        EXPECT_GE(score.ClientAreaWidth(), score.Client()->minimumSizeHint().width());
+
+        // Docked (wider, as the row lets it), floated again: the size the user gave.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            mouse.DoubleClick(score, Caption(score));
+            ASSERT_NE(score.DockedTo(), nullptr);
+            mouse.DoubleClick(score, Handle(score));
+            ASSERT_EQ(score.DockedTo(), nullptr);
+            ASSERT_TRUE(WaitUntilFloatingPlaced(score));
+            EXPECT_EQ(score.size(), given);
+        }
+        where = score.FloatingPosition();
+        ASSERT_TRUE(run.Close());
+    }
+    ScriptedPrompts prompts;
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    EnterExerciseView(run.Window());
+    const TToolWindow& score = Bar(run.Window(), kScore);
+    EXPECT_EQ(score.DockedTo(), nullptr);
+    EXPECT_EQ(score.size(), given) << "the next start";
+    EXPECT_EQ(score.FloatingPosition(), where);
+    ASSERT_TRUE(run.Close());
+}
+
+TEST(ToolWindowsEndToEnd, EveryShownBarOfTheBuiltInRecordLiesInsideTheSmallestWindow)
+{
+    // A new user's record in a window of 640 x 480: a bar that does not fit its row starts a
+    // new one. The main bar's captions give way before its buttons do; its buttons alone are
+    // wider than 640 pixels, so it is alone in its row and cut at the window's edge.
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann")};
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    TPellivarkMain& window = run.Window();
+    ASSERT_TRUE(WindowOfTag(window, 0));
+    const auto expectInside = [&window](const char* where) {
+        SCOPED_TRACE(where);
+        QCoreApplication::processEvents();
+        int shown = 0;
+        for (int n = 0; n < IToolWindows::kCount; ++n) {
+            SCOPED_TRACE(n);
+            const TToolWindow& bar = Bar(window, n);
+            if (!bar.isVisible())
+                continue;
+            ++shown;
+            QRect inWindow(bar.mapTo(&window, QPoint(0, 0)), bar.size());
+            if (n == kMainBar) {
+                for (int other = 1; other < IToolWindows::kCount; ++other) {
+                    const TToolWindow& next = Bar(window, other);
+                    EXPECT_FALSE(next.isVisible() && next.DockedTo() == bar.DockedTo() &&
+                                 next.DockRow() == bar.DockRow())
+                        << "bar " << other << " shares the main bar's row";
+                }
+                EXPECT_LE(bar.width(), 800);
+                inWindow.setWidth(std::min(inWindow.width(), window.width()));
+            }
+            EXPECT_TRUE(window.rect().contains(inWindow))
+                << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"
+                << inWindow.height() << " in " << window.width() << "x" << window.height();
+        }
+        EXPECT_GE(shown, 1);
+        SaveDesktop(QStringLiteral("endtoend-toolwindow-640-%1.png").arg(QLatin1String(where)));
+    };
+    expectInside("start-menu");
+    EnterExerciseView(window);
+    expectInside("chord-identification");
+    window.Button(MainControl::Speed4)->click();
+    expectInside("rhythm-imitation");
+    window.findChild<QAction*>(QStringLiteral("Extra1"))->trigger();
+    expectInside("with-the-extra-bar");
+    ASSERT_TRUE(run.Close());
 }
 
 } // namespace

@@ -39,8 +39,9 @@ QSize ScorePanel::sizeHint() const
 
 QSize ScorePanel::minimumSizeHint() const
 {
+    // Two lines need less width than one: the least width follows the height it has now.
     ScoreLayoutInput least;
-    least.Height = kDesignSize.height();
+    least.Height = height() > 0 ? height() : kDesignSize.height();
     least.Label15Left = kScoreTextLeft;
     return {ToolWindow3Layout(least).ClientWidth, 0};
 }
@@ -58,8 +59,12 @@ void ScorePanel::Relayout()
     in.Label4Width = m_label4->sizeHint().width();
     in.Kind = m_kind ? m_kind() : std::nullopt;
     m_layout = ToolWindow3Layout(in);
-    if (m_layout.ClientWidth > width())
-        setMinimumWidth(m_layout.ClientWidth);
+    // The bar around asks again for its least size when a new height changes it.
+    const int least = minimumSizeHint().width();
+    if (least != m_leastWidth) {
+        m_leastWidth = least;
+        updateGeometry();
+    }
     m_label15->setGeometry(m_layout.Label15);
     m_label4->setGeometry(m_layout.Label4);
     m_gauge15->setGeometry(m_layout.Gauge15);

@@ -41,6 +41,7 @@ private:
     QPointer<QProgressBar> m_gauge15;
     std::function<std::optional<ExerciseKind>()> m_kind;
     ScoreLayout m_layout;
+    int m_leastWidth = 0;
 };
 
 } // namespace pv

@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -122,7 +124,7 @@ private:
 
 namespace {
 
-constexpr int kHeaderHeight = 30;
+constexpr int kLeastHeaderHeight = 30;
 constexpr int kScoreBarWidth = 170;
 constexpr int kUserChoiceWidth = 150;
 
@@ -156,7 +158,6 @@ TUserResult::TUserResult(ResultsViewSources sources, QWidget* parent)
 
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("Panel1"));
-    m_header->setFixedHeight(kHeaderHeight);
     ComboBox1 = new QComboBox(m_header);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->hide();
@@ -205,7 +206,6 @@ TUserResult::TUserResult(ResultsViewSources sources, QWidget* parent)
     m_grid->setItemDelegate(new ResultCellDelegate(m_model, m_grid));
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setStretchLastSection(false);
@@ -217,6 +217,15 @@ TUserResult::TUserResult(ResultsViewSources sources, QWidget* parent)
     layout->addWidget(m_grid, 1);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { SectionResized(); });
+    // The title row and the cells may have fonts of their own: a column fits the wider. The
+    // header makes room for its titles in bold, for the section it highlights.
+    m_model.SetTextWidth([this](const QString& text) {
+        QFont title = m_grid->horizontalHeader()->font();
+        title.setBold(true);
+        return std::max(m_grid->fontMetrics().horizontalAdvance(text),
+                        QFontMetrics(title).horizontalAdvance(text));
+    });
+    FitToFont();
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this](int index) { UserChosen(index); });
 
@@ -351,7 +360,7 @@ void TUserResult::FormActivate()
     };
     const int top = 0;
     if (m_userChooserShown)
-        ComboBox1->setGeometry(4, (kHeaderHeight - 24) / 2, kUserChoiceWidth, 24);
+        ComboBox1->setGeometry(4, (m_headerHeight - 24) / 2, kUserChoiceWidth, 24);
     HeaderStripWidths widths;
     widths.Start = m_userChooserShown ? std::max(m_panelLeft, kUserChoiceWidth + 10) : 6;
     widths.Period = width(Label4);
@@ -361,8 +370,8 @@ void TUserResult::FormActivate()
     widths.ScoreBar = kScoreBarWidth;
     widths.AnswerTimeCaption = width(Label5);
     const HeaderStripPlaces places = LayOutHeaderStrip(widths);
-    const auto place = [top](QWidget* w, int left, int wide) {
-        w->setGeometry(left, top, std::max(wide, 1), kHeaderHeight);
+    const auto place = [this, top](QWidget* w, int left, int wide) {
+        w->setGeometry(left, top, std::max(wide, 1), m_headerHeight);
     };
     place(Label4, places.Period, widths.Period + 2);
     place(m_bevels[0], places.Bevel1, 2);
@@ -370,11 +379,29 @@ void TUserResult::FormActivate()
     place(Label3, places.ExerciseTime, widths.ExerciseTime + 2);
     place(m_bevels[1], places.Bevel2, 2);
     place(Label2, places.ScoreCaption, widths.ScoreCaption + 2);
-    m_paintBox1->setGeometry(places.ScoreBar, 4, kScoreBarWidth, kHeaderHeight - 8);
+    m_paintBox1->setGeometry(places.ScoreBar, 4, kScoreBarWidth, m_headerHeight - 8);
     place(m_bevels[2], places.Bevel3, 2);
     place(Label5, places.AnswerTimeCaption, widths.AnswerTimeCaption + 2);
     place(Label6, places.AnswerTime, width(Label6) + 2);
     m_paintBox1->update();
+}
+
+void TUserResult::FitToFont()
+{
+    m_headerHeight = std::max(kLeastHeaderHeight, Label1->fontMetrics().height() + 10);
+    m_header->setFixedHeight(m_headerHeight);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+}
+
+void TUserResult::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    // A larger program font widens the texts: the columns and rows grow to hold them.
+    FitToFont();
+    SetColumns();
+    FormActivate();
 }
 
 void TUserResult::resizeEvent(QResizeEvent* event)

@@ -68,6 +68,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ToggleClicked();
@@ -76,6 +77,8 @@ private:
     void ApplyToggles();
     void SelectLastRow();
     void FillUsers();
+    /// The header strip's and the rows' heights for the font.
+    void FitToFont();
 
     ResultsViewModel m_model;
     ResultsTableModel* m_table = nullptr;
@@ -87,6 +90,7 @@ private:
     bool m_itemButtonsAllowed = true;
     bool m_userChooserShown = false;
     int m_panelLeft = 0;
+    int m_headerHeight = 30;
     /// Set while the program sets the columns' widths, which are no resize by the user.
     bool m_settingWidths = false;
     bool m_fillingUsers = false;

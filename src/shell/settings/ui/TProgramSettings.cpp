@@ -174,6 +174,16 @@ TProgramSettings::TProgramSettings(ProgramSettingsModel& model, const UIStringTa
         if (m_help)
             m_help();
     });
+    // Every tab and every list's longest entry show whole, in any program font: the dialog
+    // grows with the font instead of cutting its texts.
+    m_pages->setUsesScrollButtons(false);
+    for (QComboBox* combo : m_pages->findChildren<QComboBox*>()) {
+        QSizePolicy policy = combo->sizePolicy();
+        policy.setHorizontalPolicy(policy.horizontalPolicy() == QSizePolicy::Expanding
+                                       ? QSizePolicy::MinimumExpanding
+                                       : QSizePolicy::Minimum);
+        combo->setSizePolicy(policy);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);

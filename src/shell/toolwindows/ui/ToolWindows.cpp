@@ -12,12 +12,16 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 
 namespace pv {
 
 namespace {
+
+/// The room a caption on a bar keeps however narrow the window.
+constexpr int kLeastCaptionWidth = 24;
 
 bool ValidIndex(int n)
 {
@@ -97,7 +101,12 @@ DockToolWindows::DockToolWindows(QWidget& window, QWidget* workArea)
         bar->SetDockRow(place.DockRow);
         bar->SetDockPos(place.DockPos);
         bar->SetParent(dock);
-        bar->SetBounds(place.Left, place.Top, place.Width, place.Height);
+        // The record's docked bounds are in the dock's client area, inside its bound lines.
+        const QPoint origin = dock->DockClientRect().topLeft();
+        bar->SetBounds(place.Left + origin.x(), place.Top + origin.y(), place.Width, place.Height);
+        // Docked or floating, the controls need another room.
+        QObject::connect(bar, &docking::TCustomToolWindow::OnDockChanged, bar,
+                         [this, n] { FitToControls(n); });
         QObject::connect(bar, &docking::TCustomToolWindow::OnClose, bar, [this, n] {
             if (m_onUserClose)
                 m_onUserClose(n);
@@ -128,6 +137,11 @@ QAction* DockToolWindows::AddControl(int n, QWidget* control)
     // label stacked under another makes the bar as tall as the stack.
     QHBoxLayout* controls = ControlsOf(m_clients[i]);
     controls->insertWidget(controls->count() - 1, control);
+    // A caption may be cut short in a narrow window, a button may not: the bar's least width
+    // is that of its buttons, and the main bar fits a window of 640 pixels.
+    if (auto* caption = qobject_cast<QLabel*>(control);
+        caption != nullptr && caption->pixmap().isNull())
+        caption->setMinimumWidth(std::min(caption->minimumSizeHint().width(), kLeastCaptionWidth));
     // The action owns nothing but the control's visibility, so it goes with the control.
     auto* shown = new QAction(control);
     shown->setVisible(!control->isHidden());
@@ -159,30 +173,20 @@ void DockToolWindows::FitToControls(int n)
     const QSize least = m_clients[i]->minimumSizeHint().expandedTo(QSize(24, 16));
     bar->SetMinClientWidth(least.width());
     bar->SetMinClientHeight(least.height());
-    const QSize hint = m_clients[i]->sizeHint().expandedTo(least);
     // A bar docked above or below the work area is as wide as its controls ask and no wider
-    // than the window: on a small screen its captions are cut short rather than the bar cut
-    // off at the window's edge.
+    // than the window (on a small screen its captions are cut short rather than the bar cut
+    // off at the window's edge); a floating one as small as the user made it while every
+    // control still has its least room. Neither is remembered as the bar's own size.
+    QSize need = least;
     if (docking::TDock* dock = bar->DockedTo()) {
+        const QSize hint = m_clients[i]->sizeHint().expandedTo(least);
         const int frame = bar->width() - bar->ClientAreaWidth();
         const int room = dock->DockClientRect().width() - frame;
-        const int width =
-            std::max(least.width(), room > 0 ? std::min(hint.width(), room) : hint.width());
-        const int height = std::max(bar->BarHeight(), hint.height());
-        m_fittedHints[i] = hint;
-        if (width != bar->BarWidth() || height != bar->BarHeight())
-            bar->SetClientAreaSize(width, height);
-        return;
+        need =
+            QSize(std::max(least.width(), room > 0 ? std::min(hint.width(), room) : hint.width()),
+                  hint.height());
     }
-    // Only a change in what the controls need resizes the bar: a size the user gave a floating
-    // bar, or one restored from the settings, stays while its controls still fit.
-    if (hint == m_fittedHints[i])
-        return;
-    m_fittedHints[i] = hint;
-    const int width = std::max(bar->BarWidth(), hint.width());
-    const int height = std::max(bar->BarHeight(), hint.height());
-    if (width != bar->BarWidth() || height != bar->BarHeight())
-        bar->SetClientAreaSize(width, height);
+    bar->SetFittedClientSize(need);
 }
 
 void DockToolWindows::SetToolWindowVisible(int n, bool visible)

@@ -66,13 +66,13 @@ public:
     docking::TToolWindow* Bar(int n) const;
 
 private:
-    /// Sizes bar n to hold its controls when they need more room than it has.
+    /// Tells bar n what its controls need where it stands; the bar grows to that without
+    /// remembering it.
     void FitToControls(int n);
 
     docking::DockSite* m_site;
     std::array<docking::TToolWindow*, kCount> m_bars{};
     std::array<QWidget*, kCount> m_clients{};
-    std::array<QSize, kCount> m_fittedHints{};
     std::function<void(int)> m_onUserClose;
 };
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -144,6 +145,46 @@ TEST_F(TProgramSettingsTest, TheControlsReachTheModelAndShowWhatItDid)
     EXPECT_EQ(rig.model.Font, (FontSpec{QStringLiteral("Liberation Serif"), 14, 1}));
     EXPECT_EQ(window.Label12->text(), QStringLiteral("Liberation Serif, 14"));
     EXPECT_EQ(window.Shape1->palette().color(QPalette::Window), QColor(Qt::red));
+}
+
+// At a large program font every text of the dialog shows whole: each label, check box, button
+// and list of every page is at least as wide as its text asks, and every page's tab shows.
+TEST_F(TProgramSettingsTest, AtALargeFontEveryTextFitsItsControl)
+{
+    for (int points : {9, 16, 22}) {
+        SCOPED_TRACE(points);
+        TProgramSettings dialog{rig.model, rig.strings, TProgramSettings::Texts{}};
+        dialog.setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+        dialog.Mirror();
+        dialog.show();
+        QApplication::processEvents();
+        QTabBar* tabs = dialog.Pages()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int t = 0; t < tabs->count(); ++t) {
+            EXPECT_TRUE(dialog.rect().contains(
+                tabs->tabRect(t).translated(tabs->mapTo(&dialog, QPoint(0, 0)))))
+                << tabs->tabText(t).toStdString();
+        }
+        for (int p = 0; p < dialog.Pages()->count(); ++p) {
+            dialog.Pages()->setCurrentIndex(p);
+            QApplication::processEvents();
+            QWidget* page = dialog.Pages()->widget(p);
+            for (QWidget* control : page->findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(page))
+                    continue;
+                const bool text = qobject_cast<QLabel*>(control) != nullptr ||
+                                  qobject_cast<QAbstractButton*>(control) != nullptr ||
+                                  qobject_cast<QComboBox*>(control) != nullptr;
+                if (!text)
+                    continue;
+                SCOPED_TRACE(control->objectName().toStdString());
+                EXPECT_GE(control->width(), control->sizeHint().width());
+                EXPECT_GE(control->height(), control->minimumSizeHint().height());
+            }
+        }
+        for (QPushButton* button : {dialog.BitBtn1, dialog.BitBtn2, dialog.BitBtn3})
+            EXPECT_GE(button->width(), button->sizeHint().width());
+    }
 }
 
 } // namespace
