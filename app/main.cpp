@@ -6,8 +6,8 @@
 #include "music/files/Folders.h"
 #include "shell/startmenu/ProgramVersion.h"
 #include "shell/startmenu/ui/TVelkommen.h"
+#include "shell/startup/ui/SingleInstance.h"
 #include "shell/ui/PellivarkProgram.h"
-#include "shell/ui/SingleInstance.h"
 #include "shell/ui/TPellivarkMain.h"
 
 #include <memory>

@@ -68,6 +68,9 @@ void MicrophoneControls::WaveInPitch(std::uint8_t wparam)
         m_c.Library.Acknowledge(wparam);
     // The note is fetched in every mode, so the engine's slot is taken even when dropped.
     const auto note = static_cast<int>(m_c.Library.FetchNote(wparam) & 0xFFU);
+    // Behind an open box the exercise is the box's to keep as it is, as with MIDI input.
+    if (Guarded())
+        return;
     const std::optional<ExerciseKind> kind = WaveInPitchTarget(mode);
     if (kind && m_c.MicPitchInput)
         m_c.MicPitchInput(*kind, note);
@@ -81,12 +84,17 @@ void MicrophoneControls::WaveInOnset(std::uint32_t wparam, std::uint32_t lparam)
         m_c.Library.Acknowledge(wparam);
         break;
     case WaveInOnsetActionKind::RecordTap:
-        if (m_c.RecordTap)
+        if (m_c.RecordTap && !Guarded())
             m_c.RecordTap(*action.Kind, lparam);
         break;
     case WaveInOnsetActionKind::Drop:
         break;
     }
+}
+
+bool MicrophoneControls::Guarded() const
+{
+    return m_c.Modal != nullptr && m_c.Modal->Raised();
 }
 
 void MicrophoneControls::ExerciseEntered(ExerciseKind kind)

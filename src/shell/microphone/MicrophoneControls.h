@@ -6,6 +6,7 @@
 #include "music/files/SettingsRecord.h"
 #include "shell/commands/CommandRegistry.h"
 #include "shell/commands/MainControls.h"
+#include "shell/commands/ModalGuard.h"
 #include "shell/results/ExerciseForms.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ struct MicrophoneContext
     std::function<void(ExerciseKind kind)> ReleaseNote;
     /// The rhythm window of kind takes a tap at ms of the program's millisecond clock.
     std::function<void(ExerciseKind kind, std::uint32_t ms)> RecordTap;
+    /// While it is up (a box or dialog is open) no pitch or tap reaches an exercise; null:
+    /// never up.
+    const ModalGuard* Modal = nullptr;
 };
 
 /// The microphone button, the microphone's messages and its start and stop with the exercise
@@ -91,6 +95,8 @@ public:
     bool Register(CommandRegistry& registry);
 
 private:
+    bool Guarded() const;
+
     MicrophoneContext m_c;
 };
 

@@ -123,6 +123,14 @@ bool TTutorDefine::HasSteps() const
                        [](const std::vector<TTutorObject>& steps) { return !steps.empty(); });
 }
 
+std::optional<QString> TTutorDefine::StepTitle(ExerciseKind kind, int step) const
+{
+    const TTutorObject* object = Step(kind, step);
+    if (object == nullptr)
+        return std::nullopt;
+    return object->Record.Title;
+}
+
 const TTutorObject* TTutorDefine::Step(ExerciseKind kind, int stepNumber) const
 {
     if (!IsKnownKind(kind) || stepNumber < 1 || stepNumber > StepCount(kind))

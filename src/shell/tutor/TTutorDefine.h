@@ -4,6 +4,7 @@
 
 #include "exercises/items/ItemTables.h"
 #include "music/files/Folders.h"
+#include "shell/results/ResultBookkeeping.h"
 #include "shell/tutor/TutorFile.h"
 
 #include <array>
@@ -28,8 +29,9 @@ public:
     QString ExtraText;
 };
 
-/// The tutor in memory. It reads and installs; running the steps is its caller's.
-class TTutorDefine
+/// The tutor in memory. It reads and installs; running the steps is its caller's. It names
+/// the results the user earns in its steps.
+class TTutorDefine final : public IResultTutor
 {
 public:
     /// exerciseItems: the program's item tables, which a tutor with items of its own replaces
@@ -47,6 +49,10 @@ public:
     void UpdateCaption();
 
     const TutorHeader& Header() const { return m_header; }
+
+    // IResultTutor
+    QString TutorTitle() const override { return m_header.Title; }
+    std::optional<QString> StepTitle(ExerciseKind kind, int step) const override;
     /// The tutor's path as loaded; empty when none is.
     const QString& FileName() const { return m_fileName; }
     const QString& Caption() const { return m_caption; }

@@ -24,6 +24,7 @@
 #include "music/sequencer/Sequencer.h"
 #include "music/staff/Sheet.h"
 #include "music/strings/UIStrings.h"
+#include "shell/app/ShellServices.h"
 #include "shell/commands/CommandRegistry.h"
 #include "shell/commands/ModalServices.h"
 #include "shell/language/LanguageLoader.h"
@@ -31,11 +32,11 @@
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainTimers.h"
 #include "shell/main/MainWindowUi.h"
+#include "shell/main/MidiInLending.h"
 #include "shell/results/ExerciseClock.h"
 #include "shell/results/ResultBookkeeping.h"
 #include "shell/settings/ProgramSettingsApplier.h"
 #include "shell/state/AppState.h"
-#include "shell/tutor/ui/TutorDialogs.h"
 
 #include <bitset>
 #include <functional>
@@ -46,6 +47,7 @@
 namespace pv {
 
 class AnswerInputCommands;
+class AnswerInputFeature;
 class AnswerSoundEffect;
 class TVelkommen;
 class TExerciseBaseClass;
@@ -71,6 +73,11 @@ class TLevels;
 class TMenuDialog;
 class TPellivarkMain;
 class ResultsCommands;
+class ResultsFeature;
+class StartMenuFeature;
+class ExerciseWindowsFeature;
+class TutorFeature;
+class SetupPagesFeature;
 class ReportsCommand;
 class ExportImportCommand;
 class TTutorDefine;
@@ -117,8 +124,7 @@ struct ProgramOptions
 class PellivarkProgram final : public IProgramSettingsService,
                                public IMidiInputStart,
                                public INotifyTargets,
-                               public IMidiVoiceSettings,
-                               public IResultTutor
+                               public IMidiVoiceSettings
 {
 public:
     /// Builds every service and window; a window that cannot be made is reported with its
@@ -140,7 +146,7 @@ public:
     /// The item tables in force (`ExerciseItems`), the user's own items among them.
     ItemTables& Items() { return m_items; }
     ExerciseWindowSet& Exercises() { return *m_exercises; }
-    TMenuDialog& StartMenu() { return *m_startMenu; }
+    TMenuDialog& StartMenu();
     /// The setup chooser (`LevelsForm`); null when it could not be made.
     TLevels* SetupChooser();
     /// The start menu as the main window's decisions see it.
@@ -180,73 +186,50 @@ public:
     // IMidiVoiceSettings
     MidiVoiceSettings MidiVoices() const override;
 
-    // IResultTutor
-    QString TutorTitle() const override;
-    std::optional<QString> StepTitle(ExerciseKind kind, int step) const override;
-
     /// The main window's commands.
     CommandRegistry& Commands() { return m_commands; }
     /// The Answer Input menu.
-    AnswerInputCommands& AnswerInput() { return *m_answerInput; }
+    AnswerInputCommands& AnswerInput();
     /// The splash as the About command shows it; null until it was asked for.
     TVelkommen* AboutWindow() const;
 
     /// The settings command, the first-run wizard, the tips and the links.
     SettingsFeatures& Features() { return *m_features; }
     /// The setup page of the item-based kinds.
-    TChordOps* ChordOps() const { return m_chordOps; }
+    TChordOps* ChordOps() const;
     /// The setup page of the rhythm kinds.
-    TRytmeOps* RytmeOps() const { return m_rytmeOps; }
+    TRytmeOps* RytmeOps() const;
     /// The setup page of melody dictation.
-    TMelodyOps* MelodyOps() const { return m_melodyOps; }
+    TMelodyOps* MelodyOps() const;
 
     /// The tutor run (its steps, labels and dialogs).
-    TutorRun& Tutor() { return *m_tutorRun; }
+    TutorRun& Tutor();
     /// The results view and its commands, the reports, export and import; null when their
     /// window could not be made.
-    ResultsCommands* Results() { return m_resultsCommands.get(); }
-    ReportsCommand* Reports() { return m_reports.get(); }
-    ExportImportCommand* ExportImport() { return m_exportImport.get(); }
+    ResultsCommands* Results();
+    ReportsCommand* Reports();
+    ExportImportCommand* ExportImport();
     /// The tutor chooser, modal: 1 when a tutor was chosen, 2 when none was. Unset: none.
-    void SetChooseTutor(std::function<int()> chooseTutor)
-    {
-        m_chooseTutor = std::move(chooseTutor);
-    }
+    void SetChooseTutor(std::function<int()> chooseTutor);
 
 private:
     class MidiInSelection;
-    class StartMenuAdapter;
 
     void MakeMainWindow();
     void MakeStandardForms();
-    /// The results view, the export and import dialog and the reports command.
-    void MakeResultForms();
-    void MakeTutor();
-    void WireTutor(MainWindowHandlers& handlers);
+    /// The services the features are made from, once the window and the clock are.
+    void MakeServices();
     /// Names a user's tutor for the statistics: the title its file's header holds.
     TutorTitleOf UsersTutorTitleOf() const;
     void WireWindow();
     /// Every feature's commands, registered before the window makes its actions of them.
-    /// The results view's, the reports' and the export's commands: their one registration.
-    bool RegisterResultCommands();
     void RegisterCommands();
     /// The current exercise window when a tick of timer reaches it, else null.
     TExerciseBaseClass* TimerTarget(MainExerciseTimer timer) const;
-    /// The microphone button and the microphone's messages, wired to the windows.
-    void WireMicrophone(MainWindowHandlers& handlers);
-    /// The Answer Input menu over the settings, the exercise windows and the setup pages.
-    void MakeAnswerInput(MainWindowHandlers& handlers);
     /// The splash again, with its build label (About).
     void ShowAbout();
-    void ShowSetupChooser();
     /// The current exercise's playback, the sequencer, the intro and the answer sound.
     void StopAllSound();
-    AkkordSettings IdentificationSettings() const;
-    RhythmExerciseSettings RhythmSettings() const;
-    /// Makes window the exercise window of the rhythm kind, playing through the program's
-    /// output.
-    void AddRhythmWindow(ExerciseKind kind, TRhythmWindow* window);
-    AnswerSoundChoice AnswerSounds() const;
     void MirrorSettingsIntoWindow();
     void RegisterTexts();
     /// Where windows announce their language texts.
@@ -280,17 +263,13 @@ private:
     /// they go.
     AppState m_app;
     SystemDateClock m_dateClock;
-    TutorDialogTexts m_tutorTexts;
     std::unique_ptr<TTutorDefine> m_tutorDefine;
-    std::unique_ptr<TutorDialogs> m_tutorDialogs;
-    std::unique_ptr<TutorRun> m_tutorRun;
-    std::function<int()> m_chooseTutor;
-    /// The end of a tutor step waits in the event loop.
-    bool m_tutorStepEndPosted = false;
-    QPointer<TChooseTutor> m_chooser;
     SystemMidiInDevices m_systemInputs;
     TMidiIn m_midiIn;
     std::unique_ptr<MidiInSelection> m_midiInSelection;
+    MidiInTarget m_midiInTarget;
+    /// The item editor borrows the MIDI input while it is open.
+    MidiInLending m_midiLending;
     std::unique_ptr<ExerciseMidiInTargets> m_midiTargets;
     /// Where MIDI input goes, with the control notes; over the settings and the windows.
     std::unique_ptr<MidiInRouter> m_midiRouter;
@@ -300,36 +279,30 @@ private:
     std::unique_ptr<LanguageContext> m_language;
     /// The accidental keys held on the keyboard, for the staves; it outlives the windows.
     std::unique_ptr<KeyStateTracker> m_heldKeys;
+    /// The main window's model as the features reach it, once it is made.
+    Later<PellivarkMainModel> m_modelLater;
+    /// What the features are made from; the features, below, go before it.
+    std::unique_ptr<ShellServices> m_services;
+    std::unique_ptr<TutorFeature> m_tutor;
 
     std::unique_ptr<TPellivarkMain> m_window;
     std::unique_ptr<ExerciseWindowSet> m_exercises;
     std::unique_ptr<FluidMidiFilePlayer> m_introPlayer;
-    std::unique_ptr<StartMenuIntro> m_intro;
-    TMenuDialog* m_startMenu = nullptr;
-    TRytmeOps* m_rytmeOps = nullptr;
-    TMelodyOps* m_melodyOps = nullptr;
-    QPointer<TLevels> m_levels;
-    TChordOps* m_chordOps = nullptr;
-    /// The MIDI input target before the item editor took the input.
-    std::uint8_t m_midiTargetBeforeEditor = 0;
-    std::unique_ptr<StartMenuAdapter> m_startMenuService;
-    /// The exercise descriptions the start menu shows, by kind (language texts).
-    std::array<QString, 10> m_descriptions{};
+    std::unique_ptr<StartMenuFeature> m_startMenu;
+    std::unique_ptr<ExerciseWindowsFeature> m_exerciseWindows;
+    std::unique_ptr<SetupPagesFeature> m_setupPages;
     std::unique_ptr<ExerciseClock> m_clock;
     std::unique_ptr<ResultBookkeeping> m_results;
     std::unique_ptr<ProgramSettingsApplier> m_applier;
     std::unique_ptr<PellivarkMainModel> m_model;
     std::unique_ptr<MetronomeControls> m_metronome;
-    std::unique_ptr<MicrophoneControls> m_microphone;
     std::unique_ptr<SettingsMenuCommands> m_settingsMenu;
-    std::unique_ptr<AnswerInputCommands> m_answerInput;
+    std::unique_ptr<AnswerInputFeature> m_answerInput;
     QPointer<TVelkommen> m_about;
     std::unique_ptr<MainMenuCommands> m_menuCommands;
     /// The settings command, the first-run wizard, the tips and the links.
     std::unique_ptr<SettingsFeatures> m_features;
-    std::unique_ptr<ResultsCommands> m_resultsCommands;
-    std::unique_ptr<ReportsCommand> m_reports;
-    std::unique_ptr<ExportImportCommand> m_exportImport;
+    std::unique_ptr<ResultsFeature> m_resultsFeature;
 };
 
 } // namespace pv

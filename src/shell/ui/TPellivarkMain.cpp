@@ -21,8 +21,8 @@
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ui/MainWindowPlacer.h"
+#include "shell/startup/ui/StartupProbe.h"
 #include "shell/transfer/ui/TExportImport.h"
-#include "shell/ui/StartupProbe.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,16 +5,18 @@
 #pragma once
 
 #include "exercises/base/ExerciseHost.h"
+#include "shell/app/ShellServices.h"
 #include "shell/commands/CommandRegistry.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainKeyTable.h"
+#include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MainWindowUi.h"
 #include "shell/metronome/ui/MetronomePaintBox.h"
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
+#include "shell/toolwindows/ui/ToolWindows.h"
 #include "shell/transfer/ui/TExportImport.h"
-#include "shell/ui/ToolWindows.h"
 
 #include <array>
 #include <functional>
@@ -46,78 +48,13 @@ class ModalGuard;
 class TExerciseBaseClass;
 struct UIStringTable;
 
-/// What the main window hands on to the program: the user's clicks and the window's own events.
-struct MainWindowHandlers
-{
-    /// A view button, exercise button or exercise menu entry was chosen (its view tag).
-    std::function<void(int tag)> ViewTag;
-    /// An exercise entry of the Exercises menu opens its submenu (the entry's tag, 1..10).
-    std::function<void(int kindTag)> ExerciseMenuOpens;
-    /// The window is shown (the first show finishes start-up).
-    std::function<void()> Show;
-    /// The user wants to close; false keeps the program open.
-    std::function<bool()> CloseQuery;
-    /// The clock timer fired (when Timer1Due said it would).
-    std::function<void()> Timer1Timer;
-    /// While the clock timer is on: milliseconds until its next tick is of use, or none while
-    /// nothing it shows moves (it then sleeps). Unset: once a second.
-    std::function<std::optional<int>()> Timer1Due;
-    /// The automatic-new-question timer fired.
-    std::function<void()> AutoNewQuestTimer;
-    /// Hides the splash window.
-    std::function<void()> HideSplash;
-    /// The setup chooser, modal.
-    std::function<void()> SetupChooser;
-    /// The exercise clock label's hint as the pointer rests on it; none: no hint.
-    std::function<std::optional<QString>()> Label7Hint;
-    /// The user chose statistics period entry index (0..4).
-    std::function<void(int index)> StatisticsPeriod;
-    /// The user chose a note identification mode (0 exact octave, 1 any octave, 2 relative).
-    /// A tool window's visible byte, set by the user closing its bar.
-    std::function<void(int n, bool on)> ToolWindowFlag;
-    std::function<void(int mode)> NoteIdentification;
-    /// The note identification mode in force, for the submenu's tick.
-    std::function<int()> NoteIdentificationMode;
-    /// MIDI input goes nowhere from now on (the device stays open).
-    std::function<void()> StopMidiInput;
-    /// A MIDI input message arrived for target (a kind 1..10, the settings dialog, the editor).
-    std::function<void(std::uint32_t message, int target)> MidiInData;
-    /// The metronome's controls follow the settings (nothing is toggled).
-    std::function<void()> MetroClick;
-    /// The visual metronome's controls follow the settings.
-    std::function<void()> SpeedButton12Click;
-    /// The tempo slider moved to position.
-    std::function<void(int position)> TrackBar1Change;
-    /// The 150 ms light timer fired.
-    std::function<void()> LightDisplaytimeTimer;
-    /// The answer-button blink timer fired.
-    std::function<void()> AnswerbuttonBlinkTimer;
-    /// The microphone's pitch message and onset message (wparam, lparam).
-    std::function<void(std::uint8_t wparam)> WaveInPitch;
-    std::function<void(std::uint32_t wparam, std::uint32_t lparam)> WaveInOnset;
-    /// An exercise window stops the microphone as it is left.
-    std::function<void()> WaveInStop;
-    /// The tutor's progress labels follow the current exercise.
-    std::function<void()> ShowTutorProgress;
-    /// A scored answer: true when it ends the tutor's step, which then ends once the exercise
-    /// has returned to the event loop.
-    std::function<bool()> TutorTakesAnswer;
-    /// The tutor's progress labels were clicked.
-    std::function<void()> Panel2Click;
-    /// Shows tip n; true when it stays offered.
-    std::function<bool(int n)> ShowTip;
-    /// The exercise windows' tip buttons follow the tips mask.
-    std::function<void(std::uint32_t tipsMask)> ApplyShownControls;
-    /// A view switch: the Answer Input menu follows the new view and kind.
-    std::function<void()> AnswerInputFollowsView;
-};
-
 class TPellivarkMain final : public QMainWindow,
                              public IMainWindowUi,
                              public IExerciseHost,
                              public IExerciseClockView,
                              public IProgramSettingsUi,
-                             public ICommandView
+                             public ICommandView,
+                             public IShellWindow
 {
     Q_OBJECT
 
@@ -133,7 +70,7 @@ public:
     /// left out. Once.
     void BuildCommands(CommandRegistry& commands);
     /// The action of a command; null for none.
-    QAction* CommandAction(const QString& id) const;
+    QAction* CommandAction(const QString& id) const override;
 
     // ICommandView
     void ShowCommandEnabled(const QString& id, bool on) override;
@@ -145,12 +82,17 @@ public:
     // The windows of the views, made by the program and kept inside the work area.
     void SetStartMenu(QWidget* startMenu);
     /// The exercise window of kind (a TExerciseBaseClass when the exercise exists).
-    void SetExerciseWindow(ExerciseKind kind, QWidget* window);
+    void SetExerciseWindow(ExerciseKind kind, QWidget* window) override;
     QWidget* ExerciseWindow(ExerciseKind kind) const;
-    void SetResultsWindow(TUserResult* window);
+    // IShellWindow
+    QWidget& Widget() override { return *this; }
+    IMainWindowUi& Controls() override { return *this; }
+    IProgramSettingsUi& SettingsUi() override { return *this; }
+    IExerciseHost& ExerciseHost() override { return *this; }
+    void SetResultsWindow(TUserResult* window) override;
     /// The export and import dialog, whose user choice the rights enable.
-    void SetExportImportDialog(TExportImport* dialog) { m_exportImport = dialog; }
-    void SetSetupPage(SetupBlockType page, QWidget* window);
+    void SetExportImportDialog(TExportImport* dialog) override { m_exportImport = dialog; }
+    void SetSetupPage(SetupBlockType page, QWidget* window) override;
     /// The window shown in the work area now.
     QWidget* ShownView() const;
 
@@ -272,7 +214,7 @@ public:
     void ApplyShownControls(std::uint32_t tipsMask) override;
     void SetHelpFile(const QString& path) override;
     /// The program's help at a topic (help context). Every Help button and entry asks here.
-    void ShowHelpTopic(int context);
+    void ShowHelpTopic(int context) override;
     /// The help button and Ctrl+F1: the page of the view and exercise in use.
     void SpeedButton4Click();
     void SetMainWindowBounds(const WindowBounds& bounds) override;
@@ -281,7 +223,7 @@ public:
     WindowShowState MainWindowState() const override;
     int StatisticsPeriodCount() const override;
     /// The text of statistics period entry index, without its accelerator mark.
-    QString StatisticsPeriodText(int index) const;
+    QString StatisticsPeriodText(int index) const override;
     std::optional<int> TickedStatisticsPeriod() const override;
     void ChooseStatisticsPeriod(int index) override;
 

@@ -5,6 +5,8 @@
 #include "shell/commands/ControlsFixture.h"
 #include "shell/microphone/MicrophoneControls.h"
 
+#include <functional>
+
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,7 @@ struct MicrophoneRig
     MicInput input{library};
     bool microphoneOpen = false;
     QObject receiver;
+    ModalGuard modal;
     MicrophoneControls controls{MicrophoneContext{
         ui, settings, state, input, library, microphoneOpen, &receiver,
         [this](ExerciseKind kind, int pitch) {
@@ -80,7 +83,8 @@ struct MicrophoneRig
         [this](ExerciseKind kind) { journal.Add(QStringLiteral("release"), kind); },
         [this](ExerciseKind kind, std::uint32_t ms) {
             journal.Add(QStringLiteral("tap %1 %2").arg(KindNumber(kind)).arg(ms));
-        }}};
+        },
+        &modal}};
 };
 
 TEST(MicrophoneRouting, PitchesGoToTheIdentificationWindowsThatAnswerByNote)
@@ -198,6 +202,39 @@ TEST(MicrophoneControls, ReadingsReachTheWindowOfTheKindListenedForAndNothingAft
               (QStringList{QStringLiteral("tap 4 4321"), QStringLiteral("acknowledge 8"),
                            QStringLiteral("fetch 8")}))
         << "a pitch while listening for taps is read and dropped";
+}
+
+TEST(MicrophoneControls, NoPitchOrTapReachesAnExerciseWhileABoxIsOpen)
+{
+    MicrophoneRig rig;
+    rig.library.notes[7] = 64;
+    struct Case
+    {
+        ExerciseKind kind;
+        std::function<void(MicrophoneControls&)> reading;
+        QString reached;
+    };
+    const Case cases[] = {
+        {ExerciseKind::Scales, [](MicrophoneControls& c) { c.WaveInPitch(7); },
+         QStringLiteral("sung 8 64")},
+        {ExerciseKind::RhythmImitation, [](MicrophoneControls& c) { c.WaveInOnset(999, 1234); },
+         QStringLiteral("tap 4 1234")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reached.toStdString());
+        rig.state.CurrentKind = c.kind;
+        rig.Button(true);
+        {
+            const ModalGuard::Scope open(rig.modal);
+            rig.journal.lines.clear();
+            c.reading(rig.controls);
+            EXPECT_FALSE(rig.journal.Has(c.reached)) << "behind the box";
+        }
+        rig.journal.lines.clear();
+        c.reading(rig.controls);
+        EXPECT_TRUE(rig.journal.Has(c.reached)) << "after the box closed";
+        rig.Button(false);
+    }
 }
 
 TEST(MicrophoneControls, EnteringAnExerciseListensOnlyWhenTheButtonIsDownAndTheKindAnswers)

@@ -1,8 +1,11 @@
 #include "ResultsFixture.h"
 #include "music/files/ByteIO.h"
 #include "shell/results/ElapsedTime.h"
+#include "shell/results/StatisticsPeriods.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <QDir>
 
@@ -447,6 +450,30 @@ TEST_F(ResultBookkeepingTest, ChoosingThePeriodInForceChangesNothing)
     EXPECT_FALSE(month.DurationLabel);
     EXPECT_FALSE(app.ResultUser()->Computed);
     EXPECT_FALSE(book.N1week1Click(300, QStringLiteral("?"), Kind(1)).Changed);
+}
+
+TEST(StatisticsPeriods, TheEntriesAreEverythingTwoDaysAWeekTwoWeeksAndAMonth)
+{
+    const std::pair<int, std::optional<int>> cases[] = {
+        {0, 0}, {1, 2}, {2, 7}, {3, 14}, {4, 30}, {-1, std::nullopt}, {5, std::nullopt},
+    };
+    for (const auto& [index, days] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(StatisticsPeriodDays(index), days);
+    }
+}
+
+TEST_F(ResultBookkeepingTest, EachPeriodEntryPutsItsDaysInForce)
+{
+    state.CurrentView = MainView::Exercise;
+    app.Users.StatisticsPeriod = 1; // no entry's
+    for (int index = 0; index < static_cast<int>(kStatisticsPeriodDays.size()); ++index) {
+        SCOPED_TRACE(index);
+        const std::optional<int> days = StatisticsPeriodDays(index);
+        ASSERT_TRUE(days);
+        EXPECT_TRUE(book.N1week1Click(*days, QStringLiteral("entry"), Kind(1)).Changed);
+        EXPECT_EQ(app.Users.StatisticsPeriod, *days);
+    }
 }
 
 } // namespace

@@ -213,5 +213,34 @@ TEST_F(MicrophoneEndToEnd, SilenceEntersNothingAndWhatIsHeardAfterTheStopIsDropp
     EXPECT_EQ(Entered(), std::vector<int>{69});
 }
 
+TEST_F(MicrophoneEndToEnd, WhatIsSungWhileABoxIsOpenReachesTheExerciseOnlyAfterItCloses)
+{
+    ASSERT_TRUE(setupWritten);
+    ASSERT_TRUE(started);
+    OpenQuestion();
+    SetMicrophoneButton(true);
+
+    // The user asks for the user information and sings while its box is open.
+    int opened = 0;
+    prompts.whileOpen = [&](const test::AskedPrompt& asked) {
+        if (asked.kind != QStringLiteral("text"))
+            return;
+        ++opened;
+        EXPECT_TRUE(program.Modal().Raised());
+        Hear(SungPhrase({60, 64}));
+        HandlePosted();
+        EXPECT_TRUE(Entered().empty()) << "nothing is entered behind the box";
+    };
+    Window().Action(MainControl::Userinfo1)->trigger();
+    ASSERT_EQ(opened, 1);
+    prompts.whileOpen = nullptr;
+    EXPECT_FALSE(program.Modal().Raised());
+    EXPECT_TRUE(Entered().empty());
+
+    Hear(SungPhrase({67}));
+    HandlePosted();
+    EXPECT_EQ(Entered(), std::vector<int>{67});
+}
+
 } // namespace
 } // namespace pv

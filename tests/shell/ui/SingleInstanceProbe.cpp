@@ -5,7 +5,7 @@
 // Usage: single_instance_probe <guard folder> [serve ms]
 // Exit status: 10 first and raised by a later start, 11 first and never raised, 20 raised the
 // running copy, 30 unguarded, 2 bad arguments, 3 no start line.
-#include "shell/ui/SingleInstance.h"
+#include "shell/startup/ui/SingleInstance.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // same moment give one copy, a crashed copy leaves nothing in the way, and another user's
 // files and sockets are never believed.
 #include "ProgramTestSupport.h"
-#include "shell/ui/SingleInstance.h"
+#include "shell/startup/ui/SingleInstance.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

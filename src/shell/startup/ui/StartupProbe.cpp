@@ -1,5 +1,5 @@
 // The start-up measurement hook.
-#include "shell/ui/StartupProbe.h"
+#include "shell/startup/ui/StartupProbe.h"
 
 #include <ctime>
 #include <unistd.h>

@@ -30,46 +30,31 @@ class PellivarkMainModel;
 class StartMenuModel;
 class TMidiIn;
 class TMidiOut;
-class TPellivarkMain;
 class TProgramSettings;
 struct LanguageContext;
 struct MainWindowHandlers;
+struct ShellServices;
 class AppState;
 struct MainWindowState;
 struct RhythmExerciseSettings;
 struct UIStringTable;
 
-/// The parts of the program the features reach; every reference must outlive them.
+/// What the features reach beyond the shell's services; every reference must outlive them.
 struct SettingsFeatureContext
 {
-    DataFiles& Data;
-    AppState& App;
-    ItemTables& Items;
-    MainWindowState& State;
-    TPellivarkMain& Window;
-    ExerciseWindowSet& Exercises;
-    TMidiOut& MidiOut;
     TMidiIn& MidiIn;
     IWaveOutVolume& WaveOut;
     ISequencer& Sequencer;
     IAnswerSound* Waves;
     MicInput& Microphone;
     ControlNoteSet& ControlNotes;
-    IPrompts& Prompts;
-    const UIStringTable& Strings;
-    LanguageTargets& Targets;
     std::function<LanguageContext&()> Language;
     /// The start menu's text and its greeting (none before the menu exists).
     StartMenuModel* StartMenuText;
     IStartMenu& StartMenu;
-    /// The main window's model (its setup commands, the first-run value, the dialog's flag).
-    std::function<PellivarkMainModel&()> Model;
     IMidiInputStart& MidiInputStart;
     std::function<void()> MirrorSettingsIntoWindow;
-    std::function<RhythmExerciseSettings()> RhythmSettings;
     std::function<void(bool asDefaults)> StoreProgramSettings;
-    /// Shows the modal dialogs; empty: exec().
-    std::function<int(QDialog&)> RunDialog;
     /// The first-run wizard is offered at all.
     bool OfferWizard = true;
     /// Where links open; null: the desktop.
@@ -79,14 +64,14 @@ struct SettingsFeatureContext
 class SettingsFeatures final : private IProgramSettingsTargets
 {
 public:
-    explicit SettingsFeatures(SettingsFeatureContext context);
+    SettingsFeatures(ShellServices& services, SettingsFeatureContext context);
     ~SettingsFeatures() override;
     SettingsFeatures(const SettingsFeatures&) = delete;
     SettingsFeatures& operator=(const SettingsFeatures&) = delete;
 
     /// The features' commands: the program settings and the Help menu's links (their one
     /// registration).
-    bool Register(CommandRegistry& registry);
+    bool Register();
     /// The main window's calls into the tips.
     void Wire(MainWindowHandlers& handlers);
 
@@ -133,6 +118,7 @@ private:
     std::unique_ptr<IProgramSettingsDialog> MakeSettingsDialog(ProgramSettingsModel& model);
     std::unique_ptr<IConfigWizardDialog> MakeWizardDialog(ConfigWizardModel& model);
 
+    ShellServices& m_s;
     SettingsFeatureContext m_c;
     std::unique_ptr<ISettingsDialogServices> m_services;
     std::unique_ptr<ProgramSettingsCommand> m_command;

@@ -1,5 +1,5 @@
 // The tool windows as bars in the docks around the work area.
-#include "shell/ui/ToolWindows.h"
+#include "shell/toolwindows/ui/ToolWindows.h"
 
 #include "docking/ui/DockSite.h"
 #include "docking/ui/TDock.h"

@@ -1,24 +1,26 @@
 // The settings, wizard, tips and links bound to the running program.
-#include "shell/ui/SettingsFeatures.h"
+#include "shell/settings/feature/SettingsFeatures.h"
 
 #include "exercises/ui/TAkkord.h"
 #include "exercises/ui/TControlButton.h"
 #include "exercises/ui/TRhythmWindow.h"
 #include "music/input/MicInput.h"
 #include "music/input/MidiIn.h"
+#include "shell/app/ShellServices.h"
 #include "shell/commands/CommandRegistry.h"
 #include "shell/help/HelpContexts.h"
 #include "shell/language/LanguageLoader.h"
 #include "shell/language/LanguageTargets.h"
 #include "shell/links/ui/DesktopOpener.h"
 #include "shell/main/MainCommands.h"
+#include "shell/main/MainWindowHandlers.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
+#include "shell/settings/SettingsProjections.h"
 #include "shell/settings/ui/TProgramSettings.h"
 #include "shell/startmenu/StartMenuModel.h"
 #include "shell/state/AppState.h"
 #include "shell/tips/ui/TTipform.h"
-#include "shell/ui/TPellivarkMain.h"
 #include "shell/wizard/ui/TConfigWizard.h"
 
 #include <QAction>
@@ -70,17 +72,18 @@ private:
 
 } // namespace
 
-SettingsFeatures::SettingsFeatures(SettingsFeatureContext context) : m_c(std::move(context))
+SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureContext context)
+    : m_s(services), m_c(std::move(context))
 {
-    m_services = std::make_unique<ProgramSettingsServices>(m_c.MidiOut, m_c.MidiIn, m_c.WaveOut,
+    m_services = std::make_unique<ProgramSettingsServices>(m_s.MidiOut, m_c.MidiIn, m_c.WaveOut,
                                                            m_c.Sequencer, m_c.Waves);
-    m_wizardDevices = std::make_unique<MidiOutWizardDevices>(m_c.MidiOut);
+    m_wizardDevices = std::make_unique<MidiOutWizardDevices>(m_s.MidiOut);
     m_wizard = std::make_unique<ConfigWizardService>(ConfigWizardContext{
-        m_c.App.ProgramSettings,
+        m_s.App.ProgramSettings,
         *m_wizardDevices,
-        m_c.Prompts,
-        m_c.Strings,
-        [this] { return m_c.Model().FirstRun; },
+        m_s.Prompts,
+        m_s.Strings,
+        [this] { return m_s.Model->FirstRun; },
         [] {
             const QScreen* screen = QGuiApplication::primaryScreen();
             return screen != nullptr ? screen->geometry().height() : 0;
@@ -89,8 +92,8 @@ SettingsFeatures::SettingsFeatures(SettingsFeatureContext context) : m_c(std::mo
     });
 
     m_tips = std::make_unique<TipService>(
-        m_c.App.ProgramSettings.TipsMask, m_c.Strings, [this](const QString& text) {
-            return TTipform::Run(text, m_c.Strings, m_c.RunDialog, &m_c.Window);
+        m_s.App.ProgramSettings.TipsMask, m_s.Strings, [this](const QString& text) {
+            return TTipform::Run(text, m_s.Strings, m_s.RunDialog, &m_s.Window.Widget());
         });
 
     if (m_c.Links == nullptr)
@@ -103,18 +106,18 @@ SettingsFeatures::~SettingsFeatures() = default;
 ProgramSettingsCommand& SettingsFeatures::SettingsCommand()
 {
     if (!m_command) {
-        const QString programFolder = m_c.Data.folders.ProgramFolder;
+        const QString programFolder = m_s.Data.folders.ProgramFolder;
         m_command = std::make_unique<ProgramSettingsCommand>(ProgramSettingsCommandContext{
-            m_c.App,
-            m_c.Items,
+            m_s.App,
+            m_s.Items,
             programFolder + QStringLiteral("Language/"),
             programFolder + QStringLiteral("Media/"),
-            m_c.State,
+            m_s.App.MainWindow,
             *this,
             *m_services,
-            m_c.Prompts,
-            m_c.Strings,
-            m_c.Model().SettingsDialogOpen,
+            m_s.Prompts,
+            m_s.Strings,
+            m_s.Model->SettingsDialogOpen,
             [this](ProgramSettingsModel& model) { return MakeSettingsDialog(model); },
             m_c.StoreProgramSettings,
         });
@@ -122,7 +125,7 @@ ProgramSettingsCommand& SettingsFeatures::SettingsCommand()
     return *m_command;
 }
 
-bool SettingsFeatures::Register(CommandRegistry& registry)
+bool SettingsFeatures::Register()
 {
     const auto row = [](const char* id, const char* text, std::function<void()> run) {
         CommandRow r;
@@ -138,7 +141,7 @@ bool SettingsFeatures::Register(CommandRegistry& registry)
     rows.push_back(row("Reportbugsandsuggestions1", "&Report a bug or a suggestion...",
                        [this] { TellIfNotOpened(OpenSupportMail(*m_url)); }));
     rows.push_back(row("PellivarkWeb1", "Pellivark on the &web...", [this] { OpenWebSite(); }));
-    return registry.Register(QStringLiteral("settings"), std::move(rows));
+    return m_s.Commands.Register(QStringLiteral("settings"), std::move(rows));
 }
 
 void SettingsFeatures::Wire(MainWindowHandlers& handlers)
@@ -176,17 +179,17 @@ void SettingsFeatures::TellIfNotOpened(bool opened)
 {
     // A desktop without a browser or mail program opens nothing: the user gets the address.
     if (!opened)
-        m_c.Prompts.ShowInfo(LinkNotOpenedText(m_c.Strings.StrLinkNotOpened, *m_url),
-                             m_c.Strings.StrProgramTitle);
+        m_s.Prompts.ShowInfo(LinkNotOpenedText(m_s.Strings.StrLinkNotOpened, *m_url),
+                             m_s.Strings.StrProgramTitle);
 }
 
 void SettingsFeatures::ApplyShownControls(std::uint32_t tipsMask)
 {
     for (ExerciseKind kind : kExerciseKinds) {
-        if (TAkkord* identification = m_c.Exercises.Identification(kind))
+        if (TAkkord* identification = m_s.Exercises.Identification(kind))
             identification->ApplyTipsMask(tipsMask);
-        else if (TRhythmWindow* rhythm = m_c.Exercises.Rhythm(kind))
-            rhythm->SetRhythmSettings(m_c.RhythmSettings());
+        else if (TRhythmWindow* rhythm = m_s.Exercises.Rhythm(kind))
+            rhythm->SetRhythmSettings(RhythmSettingsOf(m_s.App.ProgramSettings));
     }
 }
 
@@ -194,30 +197,31 @@ std::unique_ptr<IProgramSettingsDialog>
 SettingsFeatures::MakeSettingsDialog(ProgramSettingsModel& model)
 {
     TProgramSettings::Texts texts;
-    if (const auto* item = m_c.Window.CommandAction(QStringLiteral("Programsettings1")))
+    if (const auto* item = m_s.Window.CommandAction(QStringLiteral("Programsettings1")))
         texts.Caption = CaptionOfMenuText(item->text());
-    if (TExerciseBaseClass* chords = m_c.Exercises.Window(ExerciseKind::ChordIdentification);
+    if (TExerciseBaseClass* chords = m_s.Exercises.Window(ExerciseKind::ChordIdentification);
         chords != nullptr && chords->ControlButtons != nullptr) {
         const auto& captions = chords->ControlButtons->Model().Captions;
         for (std::size_t i = 0; i < texts.StripCaptions.size() && i < captions.size(); ++i)
             texts.StripCaptions[i] = captions[i];
     }
-    auto window = std::make_unique<TProgramSettings>(model, m_c.Strings, std::move(texts),
-                                                     m_c.RunDialog, &m_c.Window);
+    auto window = std::make_unique<TProgramSettings>(model, m_s.Strings, std::move(texts),
+                                                     m_s.RunDialog, &m_s.Window.Widget());
     // The dialog takes the program's font, as every window does.
-    window->setFont(m_c.Window.font());
-    window->SetHelp([this] { m_c.Window.ShowHelpTopic(kProgramSettingsHelp); });
+    window->setFont(m_s.Window.Widget().font());
+    window->SetHelp([this] { m_s.Window.ShowHelpTopic(kProgramSettingsHelp); });
     window->setProperty("helpContext", kProgramSettingsHelp);
     m_dialog = window.get();
     return std::make_unique<OneUseWindow<TProgramSettings, IProgramSettingsDialog>>(
-        std::move(window), m_c.Targets);
+        std::move(window), m_s.Texts);
 }
 
 std::unique_ptr<IConfigWizardDialog> SettingsFeatures::MakeWizardDialog(ConfigWizardModel& model)
 {
-    auto window = std::make_unique<TConfigWizard>(model, m_c.Strings, m_c.RunDialog, &m_c.Window);
+    auto window =
+        std::make_unique<TConfigWizard>(model, m_s.Strings, m_s.RunDialog, &m_s.Window.Widget());
     return std::make_unique<OneUseWindow<TConfigWizard, IConfigWizardDialog>>(std::move(window),
-                                                                              m_c.Targets);
+                                                                              m_s.Texts);
 }
 
 void SettingsFeatures::SetOutputDelay(std::uint16_t ms)
@@ -241,9 +245,9 @@ bool SettingsFeatures::LoadLanguageFile(const QString& path)
     }
     // The new welcome line greets the user by name, as the first show's did.
     if (const std::optional<QString> line = m_c.StartMenu.WelcomeLine();
-        line && m_c.App.Users.CurrentUser)
+        line && m_s.App.Users.CurrentUser)
         m_c.StartMenu.SetWelcomeLine(*line + QStringLiteral(" ") +
-                                     m_c.App.Users.CurrentUser->DisplayName);
+                                     m_s.App.Users.CurrentUser->DisplayName);
     return true;
 }
 
@@ -254,47 +258,47 @@ void SettingsFeatures::LoadDialogTexts(const QString& path)
 
 void SettingsFeatures::SetHelpFile(const QString& path)
 {
-    m_c.Window.SetHelpFile(path);
+    m_s.Window.SettingsUi().SetHelpFile(path);
 }
 
 void SettingsFeatures::ShowScore(ExerciseKind kind)
 {
-    if (TExerciseBaseClass* exercise = m_c.Exercises.Window(kind))
+    if (TExerciseBaseClass* exercise = m_s.Exercises.Window(kind))
         exercise->ShowScore();
 }
 
 void SettingsFeatures::RefillSetupPage(ExerciseKind kind)
 {
-    m_c.Model().Setup().ShowSetupDialog(kind, false);
+    m_s.Model->Setup().ShowSetupDialog(kind, false);
 }
 
 void SettingsFeatures::PushSetupToForms()
 {
-    m_c.Model().Setup().PushSetupToForms(false);
+    m_s.Model->Setup().PushSetupToForms(false);
 }
 
 void SettingsFeatures::ApplyFontToForms(const FontSpec& font)
 {
-    m_c.Window.SetMainWindowFont(font);
-    m_c.Window.ApplyFontToForms(font);
+    m_s.Window.SettingsUi().SetMainWindowFont(font);
+    m_s.Window.SettingsUi().ApplyFontToForms(font);
 }
 
 void SettingsFeatures::ApplyColorToForms(std::uint32_t colour)
 {
-    m_c.Window.ApplyColorToForms(colour);
+    m_s.Window.SettingsUi().ApplyColorToForms(colour);
 }
 
 void SettingsFeatures::RepaintRhythmNotation(ExerciseKind kind)
 {
-    if (TRhythmWindow* rhythm = m_c.Exercises.Rhythm(kind)) {
-        rhythm->SetRhythmSettings(m_c.RhythmSettings());
+    if (TRhythmWindow* rhythm = m_s.Exercises.Rhythm(kind)) {
+        rhythm->SetRhythmSettings(RhythmSettingsOf(m_s.App.ProgramSettings));
         rhythm->update();
     }
 }
 
 void SettingsFeatures::SetAutoNewQuestTimerInterval(int milliseconds)
 {
-    m_c.Window.SetAutoNewQuestTimerInterval(milliseconds);
+    m_s.Window.SettingsUi().SetAutoNewQuestTimerInterval(milliseconds);
 }
 
 void SettingsFeatures::WaveInSetup(std::uint8_t rhythmSensitivity, std::uint8_t toneSensitivity,
@@ -310,23 +314,24 @@ void SettingsFeatures::SetControlNotes(const ControlNoteSet& notes)
 
 void SettingsFeatures::RepaintNoteView(ExerciseKind kind)
 {
-    if (TAkkord* identification = m_c.Exercises.Identification(kind))
+    if (TAkkord* identification = m_s.Exercises.Identification(kind))
         identification->PaintBox1->update();
 }
 
 void SettingsFeatures::MirrorSettings()
 {
     m_c.MirrorSettingsIntoWindow();
-    m_c.Window.SetChecked(MainControl::Autonewquest1, m_c.App.ProgramSettings.AutoNewQuestion);
+    m_s.Window.Controls().SetChecked(MainControl::Autonewquest1,
+                                     m_s.App.ProgramSettings.AutoNewQuestion);
     for (ExerciseKind kind : kExerciseKinds) {
-        if (TRhythmWindow* rhythm = m_c.Exercises.Rhythm(kind))
-            rhythm->SetRhythmSettings(m_c.RhythmSettings());
+        if (TRhythmWindow* rhythm = m_s.Exercises.Rhythm(kind))
+            rhythm->SetRhythmSettings(RhythmSettingsOf(m_s.App.ProgramSettings));
     }
 }
 
 void SettingsFeatures::ReapplySetup(ExerciseKind kind)
 {
-    m_c.Exercises.ApplySetupToExercise(kind, false);
+    m_s.Exercises.ApplySetupToExercise(kind, false);
 }
 
 std::uint8_t SettingsFeatures::MidiInputTarget() const
@@ -342,7 +347,7 @@ void SettingsFeatures::SetMidiInputTarget(std::uint8_t target)
         // An exercise's own start: its remote notes are rebuilt with it.
         m_c.MidiInputStart.StartMidiInput(*kind);
     } else {
-        m_c.MidiIn.StartMidiInput(target, m_c.App.ProgramSettings.MidiInDevice);
+        m_c.MidiIn.StartMidiInput(target, m_s.App.ProgramSettings.MidiInDevice);
     }
 }
 

@@ -1,5 +1,5 @@
 // One running copy per user: a lock decides, a local socket brings the running copy forward.
-#include "shell/ui/SingleInstance.h"
+#include "shell/startup/ui/SingleInstance.h"
 
 #include "music/base/Log.h"
 #include "music/files/RegularFile.h"

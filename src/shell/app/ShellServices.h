@@ -1,0 +1,117 @@
+// What every feature of the shell is made from: the program's state, its registries and the
+// ports through which a feature reaches the windows of others. The program fills it once, in
+// the order its parts depend on each other; a feature keeps references into it and outlives
+// none of them.
+#pragma once
+
+#include "music/base/ExerciseKind.h"
+
+#include <functional>
+
+class QAction;
+class QDialog;
+class QString;
+class QWidget;
+
+namespace pv {
+
+class AppState;
+class CommandRegistry;
+class ExerciseClock;
+class ExerciseWindowSet;
+class IAnswerSound;
+class IExerciseHost;
+class IMainWindowUi;
+class IProgramSettingsUi;
+class IPrompts;
+class ItemTables;
+class KeyStateTracker;
+class LanguageTargets;
+class MidiInLending;
+class ModalGuard;
+class PellivarkMainModel;
+class ResultBookkeeping;
+class TExportImport;
+class TMidiOut;
+class TTutorDefine;
+class TUserResult;
+struct DataFiles;
+struct UIStringTable;
+
+/// Runs one of the program's modal dialogs under the modal guard and gives its result.
+using DialogRunner = std::function<int(QDialog&)>;
+
+/// The main window as the features reach it.
+class IShellWindow
+{
+public:
+    virtual ~IShellWindow() = default;
+    /// The window the features' dialogs and views belong to.
+    virtual QWidget& Widget() = 0;
+    /// Its controls (the view switch's vocabulary).
+    virtual IMainWindowUi& Controls() = 0;
+    /// What the settings put in force on the window (fonts, colours, help file, timers).
+    virtual IProgramSettingsUi& SettingsUi() = 0;
+    /// The action of a command; null for none.
+    virtual QAction* CommandAction(const QString& id) const = 0;
+    /// The program's help at a topic (help context).
+    virtual void ShowHelpTopic(int context) = 0;
+    /// The results view and the export and import dialog the work area and the rights show.
+    virtual void SetResultsWindow(TUserResult* window) = 0;
+    virtual void SetExportImportDialog(TExportImport* dialog) = 0;
+    /// The setup page of a setup block, shown in the work area.
+    virtual void SetSetupPage(SetupBlockType page, QWidget* window) = 0;
+    /// What the exercise windows ask of the main window.
+    virtual IExerciseHost& ExerciseHost() = 0;
+    /// The exercise window of kind, shown in the work area.
+    virtual void SetExerciseWindow(ExerciseKind kind, QWidget* window) = 0;
+    /// The text of statistics period entry index, without its accelerator mark.
+    virtual QString StatisticsPeriodText(int index) const = 0;
+};
+
+/// A part made after the features that they reach only once it exists.
+template <class T> class Later
+{
+public:
+    void Set(T* part) { m_part = part; }
+    T* Get() const { return m_part; }
+    explicit operator bool() const { return m_part != nullptr; }
+    T& operator*() const { return *m_part; }
+    T* operator->() const { return m_part; }
+
+private:
+    T* m_part = nullptr;
+};
+
+struct ShellServices
+{
+    // The state of record.
+    AppState& App;
+    ItemTables& Items;
+    DataFiles& Data;
+    const UIStringTable& Strings;
+    IPrompts& Prompts;
+    ModalGuard& Modal;
+    const DialogRunner& RunDialog;
+    // The registries every feature adds its rows and texts to.
+    CommandRegistry& Commands;
+    LanguageTargets& Texts;
+    // The exercises' clock and result bookkeeping.
+    ExerciseClock& Clock;
+    ResultBookkeeping& Results;
+    /// The loaded tutor.
+    TTutorDefine& Tutor;
+    // The ports.
+    ExerciseWindowSet& Exercises;
+    TMidiOut& MidiOut;
+    IAnswerSound& AnswerSound;
+    /// MIDI input lent to a dialog and given back.
+    MidiInLending& MidiLending;
+    /// The accidental keys held on the keyboard, for the staves.
+    KeyStateTracker& HeldKeys;
+    IShellWindow& Window;
+    /// The main window's model (the view switch), made after the features.
+    const Later<PellivarkMainModel>& Model;
+};
+
+} // namespace pv
