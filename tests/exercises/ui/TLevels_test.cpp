@@ -3,7 +3,9 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "support/TestOutput.h"
+#include "support/XServerInput.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QCoreApplication>
@@ -29,6 +31,24 @@ bool Eventually(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+/// Makes a window the active one. A window manager may refuse a program's own request when
+/// no user has touched the window yet; a click on the title bar, as a user's, it never refuses.
+bool Activate(QWidget& window)
+{
+    window.activateWindow();
+    const QDeadlineTimer asked(2000);
+    while (!window.isActiveWindow() && !asked.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    test::XServerInput server;
+    if (!window.isActiveWindow() && server.Available()) {
+        const QRect frame = window.frameGeometry();
+        const QRect inside = window.geometry();
+        const int titleBar = std::max(1, inside.top() - frame.top());
+        server.Click(inside.center().x(), frame.top() + titleBar / 2);
+    }
+    return Eventually([&window] { return window.isActiveWindow(); });
 }
 
 class LevelsDialogTest : public ::testing::Test
@@ -92,18 +112,19 @@ TEST_F(LevelsDialogTest, ActivationListsTheSetupFilesAndLeavesOkOff)
 TEST_F(LevelsDialogTest, BecomingActiveAgainListsTheFilesAsTheyAreNow)
 {
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(Eventually([this] { return dialog.isActiveWindow(); }));
+    ASSERT_TRUE(Activate(dialog));
     ASSERT_EQ(dialog.ListBox2->count(), 3);
 
-    QWidget elsewhere;
+    // A window of the dialog's own: the dialog may be modal, and a window manager gives no
+    // other window of the program the keyboard while it is up.
+    QWidget elsewhere(&dialog, Qt::Window);
+    elsewhere.resize(200, 100);
+    elsewhere.move(dialog.frameGeometry().right() + 40, dialog.y());
     elsewhere.show();
-    elsewhere.activateWindow();
-    ASSERT_TRUE(Eventually([&] { return elsewhere.isActiveWindow(); }));
+    ASSERT_TRUE(Activate(elsewhere));
     ASSERT_TRUE(dir.Write(QStringLiteral("z.qib"), {0}));
     ASSERT_TRUE(QFile::remove(dir.File(QStringLiteral("X.QIB"))));
-    dialog.activateWindow();
-    ASSERT_TRUE(Eventually([this] { return dialog.isActiveWindow(); }));
+    ASSERT_TRUE(Activate(dialog));
     EXPECT_EQ(Shown(),
               (QStringList{QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("z")}));
 }
