@@ -220,7 +220,10 @@ TEST(SettingsEndToEnd, AKeyboardSetsTheControlThatHasTheFocusWhileTheDialogIsOpe
     OpenProgramSettings(run, [&](TProgramSettings& dialog) {
         EXPECT_EQ(run.program.MidiIn().Target(), kMidiInSettingsDialog);
         EXPECT_EQ(inputs.OpenName(), QStringLiteral("Keyboard")) << "opened to listen";
+        // On a desktop the window manager makes the dialog active when it gets to it; a
+        // control takes the keyboard's focus only then.
         dialog.activateWindow();
+        ASSERT_TRUE(test::RunUntil([&dialog] { return dialog.isActiveWindow(); }));
         dialog.ComboBox7->setFocus();
         QApplication::processEvents();
         play({0x99, 42, 100});

@@ -8,6 +8,9 @@
 #include "shell/settings/ui/TProgramSettings.h"
 #include "support/TestOutput.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,16 +178,25 @@ TEST_F(TProgramSettingsTest, AtALargeFontEveryTextFitsItsControl)
         }
         for (int p = 0; p < dialog.Pages()->count(); ++p) {
             dialog.Pages()->setCurrentIndex(p);
-            QApplication::processEvents();
             QWidget* page = dialog.Pages()->widget(p);
+            std::vector<QWidget*> texts;
             for (QWidget* control : page->findChildren<QWidget*>()) {
-                if (!control->isVisibleTo(page))
-                    continue;
-                const bool text = qobject_cast<QLabel*>(control) != nullptr ||
-                                  qobject_cast<QAbstractButton*>(control) != nullptr ||
-                                  qobject_cast<QComboBox*>(control) != nullptr;
-                if (!text)
-                    continue;
+                if (control->isVisibleTo(page) &&
+                    (qobject_cast<QLabel*>(control) != nullptr ||
+                     qobject_cast<QAbstractButton*>(control) != nullptr ||
+                     qobject_cast<QComboBox*>(control) != nullptr))
+                    texts.push_back(control);
+            }
+            const auto fits = [](const QWidget* control) {
+                return control->width() >= control->sizeHint().width() &&
+                       control->height() >= control->minimumSizeHint().height();
+            };
+            // On a desktop the window manager answers the grown dialog's size when it gets to
+            // it: the page is judged once it has settled, or when that never comes.
+            const QDeadlineTimer settled(10000);
+            while (!std::all_of(texts.begin(), texts.end(), fits) && !settled.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (QWidget* control : texts) {
                 SCOPED_TRACE(control->objectName().toStdString());
                 EXPECT_GE(control->width(), control->sizeHint().width());
                 EXPECT_GE(control->height(), control->minimumSizeHint().height());
