@@ -31,8 +31,9 @@ CommandRow Switch(const MainCommandServices& s, const QString& id, const QString
     return row;
 }
 
-/// A menu entry of the main window.
-CommandRow Entry(const char* id, const char* text, std::function<void()> run)
+} // namespace
+
+CommandRow MainMenuEntry(const char* id, const char* text, std::function<void()> run)
 {
     CommandRow row;
     row.Id = QString::fromLatin1(id);
@@ -41,8 +42,6 @@ CommandRow Entry(const char* id, const char* text, std::function<void()> run)
     row.Run = std::move(run);
     return row;
 }
-
-} // namespace
 
 QString MainFormKey(const QString& objectName)
 {
@@ -130,17 +129,17 @@ std::vector<CommandRow> MainCommandRows(const MainCommandServices& s)
     tutorSetup.Hint = QStringLiteral("Tutor setup");
     add(std::move(tutorSetup));
 
-    CommandRow user = Entry("Userinfo1", "&User information...", [run = s.UserInformation] {
+    CommandRow user = MainMenuEntry("Userinfo1", "&User information...", [run = s.UserInformation] {
         if (run)
             run();
     });
     user.Enabled = [known = s.UserKnown] { return !known || known(); };
     add(std::move(user));
-    add(Entry("Exit2", "E&xit", [run = s.Close] {
+    add(MainMenuEntry("Exit2", "E&xit", [run = s.Close] {
         if (run)
             run();
     }));
-    add(Entry("OmPellivark1", "&About Pellivark...", [run = s.About] {
+    add(MainMenuEntry("OmPellivark1", "&About Pellivark...", [run = s.About] {
         if (run)
             run();
     }));
@@ -157,8 +156,8 @@ std::vector<CommandRow> MainCommandRows(const MainCommandServices& s)
         {"N2", "&Statistics period...", notYet},
     };
     for (const Pending& p : pending) {
-        CommandRow row =
-            Entry(p.id, p.text, [say = s.NotAvailable, message = QString::fromLatin1(p.message)] {
+        CommandRow row = MainMenuEntry(
+            p.id, p.text, [say = s.NotAvailable, message = QString::fromLatin1(p.message)] {
                 if (say)
                     say(message);
             });

@@ -35,6 +35,8 @@ struct MainCommandServices
 
 /// The language key of a main window's menu entry.
 QString MainFormKey(const QString& objectName);
+/// A menu entry of the main window: its object name, English text and action.
+CommandRow MainMenuEntry(const char* id, const char* text, std::function<void()> run);
 
 /// The rows of the main window's own commands.
 std::vector<CommandRow> MainCommandRows(const MainCommandServices& services);

@@ -44,16 +44,6 @@ TextTargetSink SinkOf(LanguageTargets& texts)
     };
 }
 
-CommandRow Row(const char* id, const char* text, std::function<void()> run)
-{
-    CommandRow row;
-    row.Id = QString::fromLatin1(id);
-    row.TextId = MainFormKey(row.Id);
-    row.Text = QString::fromLatin1(text);
-    row.Run = std::move(run);
-    return row;
-}
-
 } // namespace
 
 ResultsFeature::ResultsFeature(ShellServices& services)
@@ -132,12 +122,13 @@ void ResultsFeature::MakeReports()
 bool ResultsFeature::Register()
 {
     std::vector<CommandRow> rows;
-    rows.push_back(Row("Reports1", "&Reports...", [this] { m_reports->Reports1Click(); }));
-    rows.push_back(Row("Deleteresults1", "De&lete results...", [this] {
+    rows.push_back(
+        MainMenuEntry("Reports1", "&Reports...", [this] { m_reports->Reports1Click(); }));
+    rows.push_back(MainMenuEntry("Deleteresults1", "De&lete results...", [this] {
         if (m_results)
             m_results->Deleteresults1Click(&m_s.Window.Widget());
     }));
-    rows.push_back(Row("ImportExport", "&Export and import...", [this] {
+    rows.push_back(MainMenuEntry("ImportExport", "&Export and import...", [this] {
         if (m_exportImport)
             m_exportImport->ImportExportClick([this] {
                 m_s.Model->SwitchView(m_s.App.MainWindow.CurrentKind,
