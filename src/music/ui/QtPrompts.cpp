@@ -146,7 +146,6 @@ std::optional<QString> QtPrompts::AskText(const QString& caption, const QString&
                                           const QString& initial)
 {
     QInputDialog box(m_parent);
-    box.setObjectName(QStringLiteral("TextQuestion"));
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(initial);
