@@ -3,6 +3,7 @@
 
 #include "exercises/base/ExerciseHost.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -93,6 +94,17 @@ TControlButton::TControlButton(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setMouseTracking(true);
+    // A control of the window that is not on the Tab chain (a clicked picture, the window
+    // itself) would leave the keys with nobody: the strip takes them back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* form = parentWidget();
+        if (now == nullptr || now == this || form == nullptr || !isVisible() || !isEnabled())
+            return;
+        if (now != form && !form->isAncestorOf(now))
+            return;
+        if ((now->focusPolicy() & Qt::TabFocus) == 0)
+            setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TControlButton::Press(int i)

@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace pv {
 
@@ -124,15 +126,40 @@ std::optional<QString> QtPrompts::AskSaveFile(const QString& caption, const QStr
     return name;
 }
 
+namespace {
+
+void CentreOver(QWidget& box, const QWidget* over)
+{
+    box.adjustSize();
+    QRect area;
+    if (over != nullptr && over->window()->isVisible())
+        area = over->window()->frameGeometry();
+    else if (const QScreen* screen = box.screen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+}
+
+} // namespace
+
 std::optional<QString> QtPrompts::AskText(const QString& caption, const QString& prompt,
                                           const QString& initial)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog box(m_parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    // A long prompt in another language wraps at whole words instead of being cut off.
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 40);
+    }
+    // Placed before it is shown: a window manager may otherwise put it in a corner while the
+    // main window is still being laid out.
+    CentreOver(box, m_parent);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 namespace {

@@ -21,8 +21,10 @@ constexpr ColumnPlace kDate{0.00, 0.15, ReportAlign::Left};
 constexpr ColumnPlace kTime{0.15, 0.10, ReportAlign::Left};
 constexpr ColumnPlace kLevel{0.25, 0.34, ReportAlign::Left};
 constexpr ColumnPlace kDuration{0.59, 0.13, ReportAlign::Right};
-constexpr ColumnPlace kScore{0.72, 0.10, ReportAlign::Right};
-constexpr ColumnPlace kCount{0.82, 0.08, ReportAlign::Right};
+// Right answers and total read as one column, "7 / 10": the score ends where the total
+// begins, a blank apart.
+constexpr ColumnPlace kScore{0.70, 0.12, ReportAlign::Right};
+constexpr ColumnPlace kCount{0.825, 0.075, ReportAlign::Left};
 constexpr ColumnPlace kPercent{0.90, 0.10, ReportAlign::Right};
 
 constexpr double kGapAfterKind = 6;

@@ -84,6 +84,8 @@ Status<TutorError> TTutorDefine::LoadFromFile(const QString& path, bool stepsReq
     }
     UpdateCaption();
     m_fileName = absolute;
+    if (m_loadedHook)
+        m_loadedHook();
     return {};
 }
 

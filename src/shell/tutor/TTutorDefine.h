@@ -8,6 +8,7 @@
 #include "shell/tutor/TutorFile.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,10 +40,12 @@ public:
     TTutorDefine(ItemTables& exerciseItems, const Folders& folders);
 
     /// Reads the tutor of path (a bare name lies in the program folder). On failure the
-    /// previous tutor stays loaded and nothing changed; the caller refreshes the setup page of
-    /// the current kind after a success. With stepsRequired a tutor without any step fails
-    /// with `TutorError::NoSteps`.
+    /// previous tutor stays loaded and nothing changed; after a success the loaded hook runs
+    /// (the setup page shown refreshes: a tutor may bring its own items). With stepsRequired a
+    /// tutor without any step fails with `TutorError::NoSteps`.
     Status<TutorError> LoadFromFile(const QString& path, bool stepsRequired = false);
+    /// Runs after each tutor read whole.
+    void SetLoadedHook(std::function<void()> hook) { m_loadedHook = std::move(hook); }
     /// Forgets the tutor and puts the program's item tables back when a tutor had replaced
     /// them (the backup is kept until dropped). Always true.
     bool Clear();
@@ -86,6 +89,7 @@ private:
     ItemTables& m_exerciseItems;
     const Folders& m_folders;
     TutorHeader m_header;
+    std::function<void()> m_loadedHook;
     QString m_fileName;
     QString m_caption;
     std::array<std::vector<TTutorObject>, 10> m_steps;

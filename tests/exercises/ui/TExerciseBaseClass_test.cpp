@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
@@ -201,6 +202,34 @@ TEST_F(ExerciseWindowTest, StripSitsAtItsPlaceAndTakesTheKeyboardFocus)
     window.ControlButtons->clearFocus();
     window.ControlButtons->setFocus();
     EXPECT_EQ(window.ControlButtons->Model().FocusIndex, 2) << "a disabled button loses the mark";
+}
+
+TEST_F(ExerciseWindowTest, AControlOffTheTabChainGivesTheFocusToTheStrip)
+{
+    auto* picture = new QWidget(&window); // a clicked picture: focus by click only
+    picture->setFocusPolicy(Qt::ClickFocus);
+    picture->setGeometry(10, 60, 100, 100);
+    auto* field = new QLineEdit(&window); // a field on the Tab chain keeps what it gets
+    field->setGeometry(120, 60, 100, 20);
+    picture->show();
+    field->show();
+    window.setFocusPolicy(Qt::ClickFocus);
+    QApplication::processEvents();
+    struct Case
+    {
+        QWidget* Target;
+        bool StripTakesIt;
+    };
+    const Case cases[] = {{picture, true}, {&window, true}, {field, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Target == field ? "field" : c.Target == picture ? "picture" : "window");
+        window.ControlButtons->setFocus();
+        ASSERT_TRUE(window.ControlButtons->hasFocus());
+        c.Target->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(window.ControlButtons->hasFocus(), c.StripTakesIt);
+        EXPECT_EQ(c.Target->hasFocus(), !c.StripTakesIt);
+    }
 }
 
 TEST_F(ExerciseWindowTest, FunctionKeysRunTheirProtocolOperationsOnRelease)

@@ -81,6 +81,43 @@ TEST_F(ReportLayoutTest, RowsRunOnToNewPagesUnderTheirHeadings)
     EXPECT_TRUE(Has(last, QStringLiteral("3 /")));
 }
 
+TEST_F(ReportLayoutTest, RightAndTotalReadAsOneColumn)
+{
+    Store(ann, 1, 0, 7, 10);
+    Store(ann, 1, 0.1, 12, 20);
+    ASSERT_TRUE(model.Prepare(Choice(ReportScope::AllStudents, {ReportBoxOfKind(1)}), captions,
+                              true, TodayInDaysSince1899()));
+    const ReportPageSize size{500, 700};
+    const auto pages = LayOutReport(model.Prepared(), size, QStringLiteral("%d/%d"), {});
+    ASSERT_EQ(pages.size(), 1U);
+    // Titles, both rows and the footer: each score with its total on the same line.
+    const std::vector<std::pair<QString, QString>> pairs = {
+        {model.Prepared().ScoreTitle, model.Prepared().CountTitle},
+        {QStringLiteral("7 /"), QStringLiteral("10")},
+        {QStringLiteral("12 /"), QStringLiteral("20")},
+        {QStringLiteral("19 /"), QStringLiteral("30")},
+    };
+    for (const auto& [scoreText, countText] : pairs) {
+        SCOPED_TRACE(scoreText.toStdString());
+        const ReportTextItem* score = nullptr;
+        const ReportTextItem* count = nullptr;
+        for (const ReportTextItem& t : pages[0].Texts) {
+            if (t.Text == scoreText)
+                score = &t;
+            if (t.Text == countText && score != nullptr && t.Y == score->Y)
+                count = &t;
+        }
+        ASSERT_NE(score, nullptr);
+        ASSERT_NE(count, nullptr);
+        // The score ends at its right edge, the total starts at its left edge, close by.
+        EXPECT_EQ(score->Align, ReportAlign::Right);
+        EXPECT_EQ(count->Align, ReportAlign::Left);
+        const double gap = count->X - (score->X + score->Width);
+        EXPECT_GT(gap, 0);
+        EXPECT_LT(gap, size.Width * 0.01);
+    }
+}
+
 TEST_F(ReportLayoutTest, AnEmptyReportIsOnePageAndATinyPageStillEnds)
 {
     ASSERT_TRUE(

@@ -233,6 +233,20 @@ TEST_F(TutorDefineTest, FailedLoadKeepsThePreviousTutorAndSaysWhy)
     EXPECT_EQ(EncodeItemTables(m_items), before);
 }
 
+TEST_F(TutorDefineTest, TheLoadedHookRunsOnceATutorIsInForceAndNeverAfterAFailure)
+{
+    // The hook refreshes the setup page shown: by then the tutor's own items are in force.
+    std::vector<QString> seen;
+    m_tutor.SetLoadedHook([this, &seen] { seen.push_back(m_items.ChordIdentification.Names[27]); });
+    ASSERT_TRUE(m_tutor.LoadFromFile(Write(QStringLiteral("A.tut"), CustomTutor("A", "Own"))).Ok());
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Own")});
+    ASSERT_TRUE(m_dir.Write(QStringLiteral("Short.tut"), {1, 2, 3}));
+    for (const QString& path :
+         {QString(), QStringLiteral("Missing.tut"), QStringLiteral("Short.tut")})
+        EXPECT_FALSE(m_tutor.LoadFromFile(path).Ok());
+    EXPECT_EQ(seen.size(), 1U) << "a failed load changes nothing to show";
+}
+
 TEST_F(TutorDefineTest, ATutorWithoutStepsIsReadButRefusedWhereStepsAreRequired)
 {
     const QString blank = Write(QStringLiteral("Blank.tut"), test::TutorWithoutSteps("Blank"));

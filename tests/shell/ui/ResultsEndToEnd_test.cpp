@@ -11,11 +11,13 @@
 #include "shell/results/ui/ResultsCommands.h"
 #include "shell/results/ui/TDeleteDialog.h"
 #include "shell/transfer/ui/ExportImportCommand.h"
+#include "support/TestOutput.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -348,6 +350,9 @@ TEST(ResultsEndToEnd, ReportPreviewAndThePdfThePrintDialogWritesHoldTheSamePages
 
     const PdfContent pdf = ReadPdf(pdfPath);
     EXPECT_EQ(pdf.Pages, previewPages);
+    // Left for a look at the printed page.
+    QFile::remove(test::TestOutputDir() + QStringLiteral("results-report.pdf"));
+    QFile::copy(pdfPath, test::TestOutputDir() + QStringLiteral("results-report.pdf"));
     const auto has = [&pdf](const QString& text) {
         EXPECT_TRUE(pdf.Text.contains(text)) << text.toStdString() << " in\n"
                                              << pdf.Text.toStdString();

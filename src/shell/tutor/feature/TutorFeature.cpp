@@ -45,6 +45,16 @@ void TutorFeature::Wire(MainWindowHandlers& handlers)
     const Later<PellivarkMainModel>& model = m_s.Model;
     ExerciseWindowSet& exercises = m_s.Exercises;
     IMainWindowUi& controls = m_s.Window.Controls();
+    AppState& app = m_s.App;
+    m_s.Tutor.SetLoadedHook([&model, &app] {
+        const std::optional<ExerciseKind> kind = app.MainWindow.CurrentKind;
+        if (app.MainWindow.CurrentView != MainView::ExerciseSetup || !kind)
+            return;
+        // What the user set on the page is taken first: the refresh shows the tutor's items
+        // and loses nothing.
+        model->Setup().TakeSetupFromDialog();
+        model->Setup().ShowSetupDialog(*kind, false);
+    });
     m_run->SetHooks({
         [&model] { model->Setup().PushSetupToForms(false); },
         [&exercises](ExerciseKind kind) {
