@@ -11,9 +11,11 @@
 #include "support/ScriptedRandom.h"
 #include "support/TestOutput.h"
 
+#include <functional>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
@@ -503,6 +505,16 @@ TEST(TAkkord, BebopScalesClickedAsAnswersAreWrittenOnTheirDegreesLetters)
 // A main window of 800 x 500 leaves the exercise about 800 x 390: with the names, the piano, the
 // guitar and the staff shown, the staff keeps the height of its lines, the piano and guitar their
 // least heights, and the panels scroll so that the guitar's last string can be reached.
+/// Handles events until done holds, or a guard against a hang runs out: on a desktop the
+/// window manager answers each resize when it gets to it, an older one perhaps after a newer.
+void WaitUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer guard(10000);
+    while (!done() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+}
+
 TEST(TAkkord, ALowWindowKeepsTheStaffReadableAndScrollsToTheGuitar)
 {
     const UIStringTable strings{};
@@ -512,7 +524,7 @@ TEST(TAkkord, ALowWindowKeepsTheStaffReadableAndScrollsToTheGuitar)
     window.Setup(DefaultExerciseSetup(), BuiltInItemTables(), AkkordSettings{}, true);
     window.show();
     window.SetAnswerInput(1 | 2 | 4 | 8);
-    QCoreApplication::processEvents();
+    WaitUntil([&window] { return window.size() == QSize(800, 390); });
     ASSERT_TRUE(window.Panel52->isVisible() && window.Panel53->isVisible());
     // The grand staff at line spacing 8: two staves, their gap and the clef above.
     EXPECT_GE(window.PaintBox1->height(), 10 * 8 + 4 * 8 + 3);
@@ -529,8 +541,12 @@ TEST(TAkkord, ALowWindowKeepsTheStaffReadableAndScrollsToTheGuitar)
                                              QStringLiteral("akkord_low_window_scrolled.png")));
 
     // Room enough again: no scroll bar, and the panels reach the bottom edge.
+    // Resized while hidden: a window manager's late answer to the first size cannot undo it.
+    window.hide();
     window.resize(800, 640);
-    QCoreApplication::processEvents();
+    window.show();
+    WaitUntil(
+        [&window] { return window.size() == QSize(800, 640) && !window.PanelScroll->isVisible(); });
     EXPECT_FALSE(window.PanelScroll->isVisible());
     EXPECT_EQ(window.Panel60->geometry().top(), 0);
     EXPECT_EQ(window.Panel53->geometry().bottom(), window.height() - 1);
