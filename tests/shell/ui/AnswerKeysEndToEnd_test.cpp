@@ -13,20 +13,6 @@
 namespace pv::test {
 namespace {
 
-/// A key pressed and let go as the keyboard sends it: to the widget that has the focus at
-/// each of the two moments.
-void PressKey(TPellivarkMain& window, int key)
-{
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr)
-            target = &window;
-        QKeyEvent event(type, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    }
-    QCoreApplication::processEvents();
-}
-
 /// A right click on the answer button of the question's item: an answer scored at once.
 void AnswerRight(TAkkord& exercise)
 {

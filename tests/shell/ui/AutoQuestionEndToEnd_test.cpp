@@ -13,19 +13,6 @@
 namespace pv::test {
 namespace {
 
-/// A key pressed and let go where the keyboard sends it.
-void PressKey(TPellivarkMain& window, int key)
-{
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr)
-            target = &window;
-        QKeyEvent event(type, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    }
-    QCoreApplication::processEvents();
-}
-
 /// The exercise buttons of the ten kinds.
 const std::pair<ExerciseKind, MainControl> kKindButtons[] = {
     {ExerciseKind::ChordIdentification, MainControl::Speed1},

@@ -19,6 +19,7 @@
 
 #include <ostream>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -129,6 +130,20 @@ inline void Key(QWidget* target, int key)
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+}
+
+/// A key pressed and let go as the keyboard sends it: to the widget that has the focus at each
+/// of the two moments (the window when nothing has it).
+inline void PressKey(QWidget& window, int key)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr)
+            target = &window;
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    QCoreApplication::processEvents();
 }
 
 /// Puts questions in the chord window and answers each right with the right mouse button,
