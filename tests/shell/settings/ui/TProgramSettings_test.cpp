@@ -171,10 +171,23 @@ TEST_F(TProgramSettingsTest, AtALargeFontEveryTextFitsItsControl)
         QApplication::processEvents();
         QTabBar* tabs = dialog.Pages()->findChild<QTabBar*>();
         ASSERT_NE(tabs, nullptr);
+        const auto tabShows = [&dialog, tabs](int t) {
+            return dialog.rect().contains(
+                tabs->tabRect(t).translated(tabs->mapTo(&dialog, QPoint(0, 0))));
+        };
+        const auto allTabsShow = [tabs, &tabShows] {
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabShows(t))
+                    return false;
+            }
+            return true;
+        };
+        // On a desktop the window manager answers the dialog's size when it gets to it.
+        const QDeadlineTimer framed(10000);
+        while (!allTabsShow() && !framed.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         for (int t = 0; t < tabs->count(); ++t) {
-            EXPECT_TRUE(dialog.rect().contains(
-                tabs->tabRect(t).translated(tabs->mapTo(&dialog, QPoint(0, 0)))))
-                << tabs->tabText(t).toStdString();
+            EXPECT_TRUE(tabShows(t)) << tabs->tabText(t).toStdString();
         }
         for (int p = 0; p < dialog.Pages()->count(); ++p) {
             dialog.Pages()->setCurrentIndex(p);
