@@ -195,9 +195,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto exported = DecodeUserRec(userBytes);
     Require(exported.has_value());
     const QString tutorName = TransferFileName(exported->TutorFileName);
+    // A name the file system refuses (a Windows-1252 name of 255 characters can pass the
+    // 255 bytes a Linux name may have once it is UTF-8) leaves the tutor out of the folder.
     if (!tutorName.isEmpty() && tutorName != QString::fromLatin1(kExportUserFile) &&
-        tutorName != QString::fromLatin1(kExportResultFile))
-        Put(exportFolder + tutorName, Bytes(rest.subspan(resultSize)));
+        tutorName != QString::fromLatin1(kExportResultFile)) {
+        QFile tutor(exportFolder + tutorName);
+        if (tutor.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Require(tutor.write(Bytes(rest.subspan(resultSize))) ==
+                    static_cast<qsizetype>(rest.size() - resultSize));
+    }
 
     AppState app;
     auto user = std::make_shared<TUserInfo>();

@@ -32,3 +32,5 @@ RESULTS = result(1, 1, 45000.5, 7, 9) + result(1, 5, 45001.5, 80, 4) + result(1,
 seed("tutor.imp", "C:\\Pellivark\\Ladder.tut", RESULTS, TUTOR)
 seed("user_file.imp", "User.dat", RESULTS, user("x"))
 seed("shipped.imp", "Shipped.tut", RESULTS[:380], TUTOR)
+# A name longer in UTF-8 than a Linux file name may be.
+seed("long_name.imp", "\u00e9" * 147 + ".tut", RESULTS, TUTOR)
