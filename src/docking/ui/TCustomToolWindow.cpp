@@ -90,6 +90,7 @@ TCustomToolWindow::~TCustomToolWindow()
 void TCustomToolWindow::SetDockRow(std::int32_t row)
 {
     m_dockRow = row;
+    m_shownRow = m_shownPos = -1; // until the next layout shows it
     if (m_dockedTo)
         m_dockedTo->LayoutBars();
 }
@@ -97,6 +98,7 @@ void TCustomToolWindow::SetDockRow(std::int32_t row)
 void TCustomToolWindow::SetDockPos(std::int32_t pos)
 {
     m_dockPos = pos;
+    m_shownRow = m_shownPos = -1; // until the next layout shows it
     if (m_dockedTo)
         m_dockedTo->LayoutBars();
 }
@@ -424,7 +426,7 @@ int TCustomToolWindow::GetDockedRowSize() const
 {
     if (!m_dockedTo)
         return GetBarCrossSize(DockType::Floating);
-    return m_dockedTo->GetRowSize(m_dockRow, this);
+    return m_dockedTo->GetRowSize(m_shownRow >= 0 ? m_shownRow : m_dockRow, this);
 }
 
 void TCustomToolWindow::SetBounds(int left, int top, int width, int height)

@@ -669,9 +669,11 @@ TEST(ToolWindowsEndToEnd, EveryShownBarOfTheBuiltInRecordLiesInsideTheSmallestWi
             if (n == kMainBar) {
                 for (int other = 1; other < IToolWindows::kCount; ++other) {
                     const TToolWindow& next = Bar(window, other);
+                    // Where it shows: a short window breaks rows for the eye only, the
+                    // bars' own rows stay the user's.
                     EXPECT_FALSE(next.isVisible() && next.DockedTo() == bar.DockedTo() &&
-                                 next.DockRow() == bar.DockRow())
-                        << "bar " << other << " shares the main bar's row";
+                                 next.y() == bar.y())
+                        << "bar " << other << " shows in the main bar's row";
                 }
                 EXPECT_LE(bar.width(), 800);
                 inWindow.setWidth(std::min(inWindow.width(), window.width()));
