@@ -197,6 +197,7 @@ bool OutlineShows()
 
 TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextStart)
 {
+    const QSize kSameWindow(1400, 900);
     Installation installation;
     std::array<BarState, IToolWindows::kCount> left{};
     // Each bar's own client size in its frame, which the entry keeps (not a row's stretch).
@@ -209,6 +210,9 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         ASSERT_TRUE(run.started);
         TPellivarkMain& window = run.Window();
         userId = run.program.App().Users.CurrentUser->Record.UserId;
+        // A size the next start comes back to: the window-size caption on the main bar, and
+        // with it the bar's width, is the same in both.
+        ASSERT_TRUE(test::ShowNormalAtSize(window, kSameWindow));
         EnterExerciseView(window);
         // The extra bar is off in a new record; the user turns it on.
         window.findChild<QAction*>(QStringLiteral("Extra1"))->trigger();
@@ -354,6 +358,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
     ScriptedPrompts prompts;
     ProgramRun run(installation, prompts);
     ASSERT_TRUE(run.started);
+    ASSERT_TRUE(test::ShowNormalAtSize(run.Window(), kSameWindow));
     EnterExerciseView(run.Window());
     EXPECT_TRUE(WaitUntilFloatingPlaced(Bar(run.Window(), kTempo)));
     const auto again = Layout(run.Window());
@@ -510,6 +515,10 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
             SCOPED_TRACE(n);
             const TToolWindow& bar = Bar(window, n);
             EXPECT_TRUE(bar.isVisible());
+            // Once the window manager has placed the main window (its size and its place
+            // are told apart, and for a moment Qt knows the one and not the other).
+            test::WaitFor(
+                [&] { return screen.contains(QRect(bar.mapToGlobal(QPoint(0, 0)), bar.size())); });
             const QRect onScreen(bar.mapToGlobal(QPoint(0, 0)), bar.size());
             EXPECT_TRUE(screen.contains(onScreen))
                 << "screen " << screen.width() << "x" << screen.height() << " window "
