@@ -38,14 +38,22 @@ TSettingsRec StoredSettings(const Installation& installation)
     return rec;
 }
 
+/// The window's frame as the window system has it now. The widget's own frame is the one of
+/// its last move or resize: a window manager that sets the frame's extents after it reported
+/// the window maximised leaves the widget with the frame of the normal window.
+QRect Frame(const QWidget& window)
+{
+    return window.windowHandle()->frameGeometry();
+}
+
 // The window manager has framed the window (at once where there is none) and the place the
 // program gives it is on the screen: what a user sees.
 bool FramedOnTheScreen(const QWidget& window, const QRect& screen)
 {
     const bool framed = QGuiApplication::platformName() != QStringLiteral("xcb") ||
-                        window.frameGeometry() != window.geometry();
+                        Frame(window) != window.geometry();
     return window.isVisible() && window.windowHandle()->isExposed() && framed &&
-           screen.contains(window.frameGeometry());
+           screen.contains(Frame(window));
 }
 
 TEST(ShellWindowBounds, StoredBoundsArePlacedOnTheScreenAndStoredBackSo)
@@ -103,10 +111,10 @@ TEST(ShellWindowBounds, StoredBoundsArePlacedOnTheScreenAndStoredBackSo)
         ASSERT_TRUE(run.started);
         TPellivarkMain& window = run.Window();
         EXPECT_TRUE(test::RunUntil([&] { return FramedOnTheScreen(window, screen); }))
-            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+            << Frame(window).x() << "," << Frame(window).y() << " " << Frame(window).width() << "x"
+            << Frame(window).height();
         EXPECT_EQ(window.isMaximized(), c.opens == Opens::Maximised);
-        const QPoint corner = window.frameGeometry().topLeft();
+        const QPoint corner = Frame(window).topLeft();
         const QSize client = window.geometry().size();
         if (c.opens == Opens::AsStored) {
             EXPECT_EQ(corner, fits.topLeft());
@@ -140,14 +148,13 @@ TEST(ShellWindowBounds, RestoredFromMaximisedTheTitleBarIsOnTheScreenAtTheNextSt
         // The title bar's restore button.
         window.showNormal();
         const auto restored = [&] {
-            const QSize frame = window.frameGeometry().size();
+            const QSize frame = Frame(window).size();
             return !window.isMaximized() && frame.width() < screen.width() &&
                    frame.height() < screen.height() && FramedOnTheScreen(window, screen);
         };
-        ASSERT_TRUE(test::RunUntil(restored))
-            << window.frameGeometry().x() << "," << window.frameGeometry().y();
+        ASSERT_TRUE(test::RunUntil(restored)) << Frame(window).x() << "," << Frame(window).y();
         // Not in a corner: in the middle of the screen.
-        const QPoint off = window.frameGeometry().center() - screen.center();
+        const QPoint off = Frame(window).center() - screen.center();
         EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
         ASSERT_TRUE(run.Close());
     }
@@ -156,9 +163,9 @@ TEST(ShellWindowBounds, RestoredFromMaximisedTheTitleBarIsOnTheScreenAtTheNextSt
     ASSERT_TRUE(run.started);
     TPellivarkMain& window = run.Window();
     EXPECT_TRUE(test::RunUntil([&] { return FramedOnTheScreen(window, screen); }))
-        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+        << Frame(window).x() << "," << Frame(window).y();
     EXPECT_FALSE(window.isMaximized());
-    const QPoint off = window.frameGeometry().center() - screen.center();
+    const QPoint off = Frame(window).center() - screen.center();
     EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     ASSERT_TRUE(run.Close());
 }
