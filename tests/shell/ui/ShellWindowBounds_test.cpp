@@ -148,13 +148,14 @@ TEST(ShellWindowBounds, RestoredFromMaximisedTheTitleBarIsOnTheScreenAtTheNextSt
         // The title bar's restore button.
         window.showNormal();
         const auto restored = [&] {
-            const QSize frame = Frame(window).size();
+            const QSize frame = window.frameGeometry().size();
             return !window.isMaximized() && frame.width() < screen.width() &&
                    frame.height() < screen.height() && FramedOnTheScreen(window, screen);
         };
-        ASSERT_TRUE(test::RunUntil(restored)) << Frame(window).x() << "," << Frame(window).y();
+        ASSERT_TRUE(test::RunUntil(restored))
+            << window.frameGeometry().x() << "," << window.frameGeometry().y();
         // Not in a corner: in the middle of the screen.
-        const QPoint off = Frame(window).center() - screen.center();
+        const QPoint off = window.frameGeometry().center() - screen.center();
         EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
         ASSERT_TRUE(run.Close());
     }
@@ -163,9 +164,9 @@ TEST(ShellWindowBounds, RestoredFromMaximisedTheTitleBarIsOnTheScreenAtTheNextSt
     ASSERT_TRUE(run.started);
     TPellivarkMain& window = run.Window();
     EXPECT_TRUE(test::RunUntil([&] { return FramedOnTheScreen(window, screen); }))
-        << Frame(window).x() << "," << Frame(window).y();
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
     EXPECT_FALSE(window.isMaximized());
-    const QPoint off = Frame(window).center() - screen.center();
+    const QPoint off = window.frameGeometry().center() - screen.center();
     EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
     ASSERT_TRUE(run.Close());
 }
