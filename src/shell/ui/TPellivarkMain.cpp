@@ -16,9 +16,8 @@
 #include "shell/answerinput/ToolWindowLayouts.h"
 #include "shell/answerinput/ui/ScorePanel.h"
 #include "shell/commands/ModalGuard.h"
-#include "shell/help/HelpContexts.h"
-#include "shell/help/ui/HelpDesk.h"
 #include "shell/language/ui/WidgetTexts.h"
+#include "shell/main/MainCommands.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ui/MainWindowPlacer.h"
 #include "shell/startup/ui/StartupProbe.h"
@@ -112,7 +111,6 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
     Register(ControlId(MainControl::AnswerbuttonBlink), m_answerbuttonBlink);
     Register(ControlId(MainControl::MetronomeTimer), m_metronomeTimer);
 
-    m_help = std::make_unique<HelpDesk>(m_prompts, m_strings, *this);
     MakeSlots();
     m_toolWindows->Bar(2)->SetCaption(QStringLiteral("Tutor"));
     m_toolWindows->Bar(3)->SetCaption(QStringLiteral("Score"));
@@ -186,7 +184,8 @@ void TPellivarkMain::RegisterTextTargets(const TextTargetSink& sink)
     // Only the window's own menus and tool bars: the views inside the work area announce their
     // texts under their own names.
     for (QAction* action : menuBar()->findChildren<QAction*>()) {
-        if (action->objectName().isEmpty() || action->isSeparator())
+        if (action->objectName().isEmpty() || action->isSeparator() ||
+            m_commandActions.count(action->objectName()) != 0)
             continue;
         QPointer<QAction> target(action);
         sink(form + QLatin1Char('.') + action->objectName(), [target](const QString& text) {
@@ -589,10 +588,10 @@ void TPellivarkMain::SetTempoPosition(int tempo)
 
 QAction* TPellivarkMain::ViewEntry(ExerciseKind kind, MainView view) const
 {
-    const int v = static_cast<int>(view) - 1;
-    if (!IsKnownKind(kind) || v < 0 || v > 3)
+    const int v = static_cast<int>(view);
+    if (!IsKnownKind(kind) || v < 1 || v > 4)
         return nullptr;
-    return m_viewEntries[Slot(kind)][static_cast<std::size_t>(v)];
+    return CommandAction(ExerciseViewEntryId(kind, view));
 }
 
 void TPellivarkMain::SetViewEntryText(ExerciseKind kind, MainView view, const QString& text)
@@ -1132,20 +1131,8 @@ void TPellivarkMain::SetAutoNewQuestTimerInterval(int milliseconds)
 
 void TPellivarkMain::SetHelpFile(const QString& path)
 {
-    m_helpFile = path;
-    m_help->SetHelpFile(path);
-}
-
-void TPellivarkMain::ShowHelpTopic(int context)
-{
-    m_help->Show(m_helpFile, context);
-}
-
-void TPellivarkMain::SpeedButton4Click()
-{
-    const pv::MainWindowState none;
-    const pv::MainWindowState& state = m_state != nullptr ? *m_state : none;
-    ShowHelpTopic(ContextHelpFor(state.CurrentKind, state.CurrentView, state.TutorActive));
+    if (m_helpFile)
+        m_helpFile(path);
 }
 
 void TPellivarkMain::SetMainWindowBounds(const WindowBounds& bounds)
@@ -1172,23 +1159,25 @@ WindowShowState TPellivarkMain::MainWindowState() const
     return WindowShowState::Normal;
 }
 
-int TPellivarkMain::StatisticsPeriodCount() const
+// The statistics period is the submenu's entries: the settings keep which one is ticked.
+
+std::vector<QString> TPellivarkMain::StatisticsPeriods() const
 {
-    return static_cast<int>(m_periodItems.size());
+    return m_commands != nullptr ? m_commands->IdsIn(QStringLiteral("Resultsumations1"))
+                                 : std::vector<QString>{};
 }
 
-QString TPellivarkMain::StatisticsPeriodText(int index) const
+int TPellivarkMain::StatisticsPeriodCount() const
 {
-    if (index < 0 || index >= StatisticsPeriodCount())
-        return {};
-    QString text = m_periodItems[static_cast<std::size_t>(index)]->text();
-    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return static_cast<int>(StatisticsPeriods().size());
 }
 
 std::optional<int> TPellivarkMain::TickedStatisticsPeriod() const
 {
-    for (std::size_t i = 0; i < m_periodItems.size(); ++i) {
-        if (m_periodItems[i]->isChecked())
+    const std::vector<QString> ids = StatisticsPeriods();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const CommandRow* row = m_commands->Find(ids[i]);
+        if (row->Checked && row->Checked())
             return static_cast<int>(i);
     }
     return std::nullopt;
@@ -1196,9 +1185,9 @@ std::optional<int> TPellivarkMain::TickedStatisticsPeriod() const
 
 void TPellivarkMain::ChooseStatisticsPeriod(int index)
 {
-    if (index < 0 || index >= StatisticsPeriodCount())
-        return;
-    m_periodItems[static_cast<std::size_t>(index)]->trigger();
+    const std::vector<QString> ids = StatisticsPeriods();
+    if (index >= 0 && index < static_cast<int>(ids.size()))
+        m_commands->Run(ids[static_cast<std::size_t>(index)]);
 }
 
 // Window events -----------------------------------------------------------------------------

@@ -41,7 +41,6 @@ class QToolButton;
 
 namespace pv {
 
-class HelpDesk;
 class ScorePanel;
 class IPrompts;
 class ModalGuard;
@@ -213,17 +212,13 @@ public:
     void SetAutoNewQuestTimerInterval(int milliseconds) override;
     void ApplyShownControls(std::uint32_t tipsMask) override;
     void SetHelpFile(const QString& path) override;
-    /// The program's help at a topic (help context). Every Help button and entry asks here.
-    void ShowHelpTopic(int context) override;
-    /// The help button and Ctrl+F1: the page of the view and exercise in use.
-    void SpeedButton4Click();
+    /// Where the help file the settings choose goes (the help's own).
+    void SetHelpFileSink(std::function<void(const QString&)> sink) { m_helpFile = std::move(sink); }
     void SetMainWindowBounds(const WindowBounds& bounds) override;
     WindowBounds MainWindowBounds() const override;
     void SetMainWindowState(WindowShowState state) override;
     WindowShowState MainWindowState() const override;
     int StatisticsPeriodCount() const override;
-    /// The text of statistics period entry index, without its accelerator mark.
-    QString StatisticsPeriodText(int index) const override;
     std::optional<int> TickedStatisticsPeriod() const override;
     void ChooseStatisticsPeriod(int index) override;
 
@@ -261,17 +256,14 @@ private:
     void AddCommandButton(int toolWindow, const CommandRow& row);
     void MakeToolWindows();
     void MakeMenus();
-    void MakeMenuSlot(QMenu& menu, const QString& name);
-    void MakeExerciseSubmenus(QMenu& exercises);
-    void MakeToolBarsMenu(QMenu& view);
-    void MakeStatisticsPeriodMenu(QMenu& view);
-    void MakeNoteIdentificationMenu(QMenu& midi);
     void Register(const QString& name, QAction* action);
     void Register(const QString& name, QAbstractButton* button);
     void Register(const QString& name, QLabel* label);
     void Register(const QString& name, QWidget* widget);
     void Register(const QString& name, QTimer* timer);
     const Control* Find(MainControl control) const;
+    /// The statistics period submenu's entries, top to bottom.
+    std::vector<QString> StatisticsPeriods() const;
     void ShowInWorkArea(QWidget* window);
     QMdiSubWindow* SubWindowOf(QWidget* window);
     /// A view that only says what is not there yet, made on first use.
@@ -303,7 +295,6 @@ private:
     /// Controls by object name; a command's is its action and its button.
     std::map<QString, Control> m_controls;
     QMap<QString, QWidget*> m_slots;
-    std::array<std::array<QPointer<QAction>, 4>, 10> m_viewEntries{};
     std::array<bool, IToolWindows::kCount> m_toolWindowAllowed{};
     std::array<bool, IToolWindows::kCount> m_toolWindowWanted{};
 
@@ -332,11 +323,8 @@ private:
     /// The metronome timer's tag: beats per bar of the last notification.
     int m_metronomeBeatsPerBar = 0;
     QString m_setupChooserFolder;
-    QString m_helpFile;
-    std::unique_ptr<HelpDesk> m_help;
+    std::function<void(const QString&)> m_helpFile;
     std::array<ResultColumn, kResultColumnCount> m_resultColumns{};
-    std::vector<QAction*> m_periodItems;
-    std::array<QAction*, 3> m_identificationItems{};
 
     int m_programFontSize = 9;
     AnswerSoundChoice m_answerSounds{};
