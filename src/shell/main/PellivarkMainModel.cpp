@@ -8,6 +8,8 @@
 #include "music/files/Folders.h"
 #include "music/files/RegularFile.h"
 #include "music/strings/UIStrings.h"
+#include "shell/users/RightsGates.h"
+#include "shell/users/UserLogIn.h"
 
 #include <fcntl.h>
 
@@ -21,7 +23,6 @@ namespace {
 
 constexpr std::uint16_t kAllKinds = 0xFFFF;
 constexpr std::int32_t kMinimumToOffer = 5;
-constexpr qsizetype kFullNameCapacity = 31;
 constexpr int kBevel1Width = 89;
 constexpr int kLabel1Margin = 50;
 constexpr int kResultsPanelLeft = 160;
@@ -30,22 +31,6 @@ const QString kCloseWithoutResults =
     QStringLiteral("Your results could not be stored.\n\n"
                    "Do you want to close Pellivark without them? Choose No to keep "
                    "the program open with your answers.");
-
-// The rights every user has; the numbers are the rights' places.
-constexpr std::array<bool, 10> kFixedRights = {true,  true, true,  true, true,
-                                               false, true, false, true, false};
-enum Rights : int
-{
-    SetupRight = 0,
-    ChooseTutorRight = 1,
-    SettingsRight = 3,
-    ResultsRight = 4,
-    UserOverviewRight = 5,
-    TutorRight = 6,
-    TutorSetupRight = 7,
-    ImportExportRight = 8,
-    RefreshRight = 9,
-};
 
 std::uint16_t BitOf(ExerciseKind kind)
 {
@@ -78,43 +63,7 @@ MainControl ExerciseMenuItem(std::optional<ExerciseKind> kind)
     return kExerciseMenuItems[IndexOf(kind)];
 }
 
-// "" and "\" are how records say "no file".
-bool NamesNoFile(const QString& name)
-{
-    return name.isEmpty() || name == QStringLiteral("\\");
-}
-
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
 } // namespace
-
-std::optional<ViewTarget> DecodeViewTag(int tag, std::optional<ExerciseKind> currentKind,
-                                        MainView currentView)
-{
-    if (tag < 0)
-        return std::nullopt;
-    ViewTarget target{currentKind, currentView};
-    const int kindByte = tag & 0xFF;
-    if (kindByte == kNoExerciseTagByte) {
-        target.Kind = std::nullopt;
-    } else if (kindByte != 0) {
-        const std::optional<ExerciseKind> kind = KindFromNumber(kindByte);
-        if (!kind)
-            return std::nullopt;
-        target.Kind = kind;
-    }
-    const int viewBits = (tag >> 8) & 0x0F;
-    if (viewBits > static_cast<int>(MainView::UserOverview))
-        return std::nullopt;
-    if (viewBits != 0)
-        target.View = static_cast<MainView>(viewBits);
-    return target;
-}
 
 PellivarkMainModel::PellivarkMainModel(MainModelServices services)
     : m_s(std::move(services)), m_setupOps(m_s.Setup, m_setupHost, m_s.Prompts, m_s.Strings)
@@ -187,6 +136,10 @@ void PellivarkMainModel::Lusk()
 
 void PellivarkMainModel::Speed1Click(int tag)
 {
+    if (tag == kTutorTag)
+        SetTutorWanted(!m_s.State.TutorWanted);
+    else if (tag == kEndTutorTag)
+        SetTutorWanted(false);
     const std::optional<ViewTarget> target =
         DecodeViewTag(tag, m_s.State.CurrentKind, m_s.State.CurrentView);
     if (target)
@@ -201,8 +154,8 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
     IMainWindowUi& ui = m_s.Ui;
 
     // 1. What changes.
-    const bool tutorWanted = ui.IsDown(MainControl::SpeedButton10) ||
-                             (m_s.App.ProgramSettings.TutorActive && !state.TutorActive);
+    const bool tutorWanted =
+        state.TutorWanted || (m_s.App.ProgramSettings.TutorActive && !state.TutorActive);
     const bool startTutor = tutorWanted && !state.TutorActive;
     const bool viewChanged = newView != state.CurrentView;
     const bool kindChanged = newKind != state.CurrentKind;
@@ -220,9 +173,9 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
         ui.SetChecked(ExerciseMenuItem(oldKind), false);
         if (!oldKind) {
             ui.SetEnabled(MainControl::Restartexercise, true);
-            ui.SetEnabled(MainControl::RunKonfig, Right(SetupRight));
-            ui.SetEnabled(MainControl::SpeedButton5, Right(ResultsRight));
-            ui.SetEnabled(MainControl::SpeedButton11, Right(UserOverviewRight));
+            ui.SetEnabled(MainControl::RunKonfig, Rights().Setup);
+            ui.SetEnabled(MainControl::SpeedButton5, Rights().Results);
+            ui.SetEnabled(MainControl::SpeedButton11, Rights().OtherUsers);
             m_s.StartMenu.StopIntro();
         }
     }
@@ -238,7 +191,6 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
     state.TutorActive = tutorWanted;
     state.CurrentView = newView;
     state.CurrentKind = newKind;
-    ui.PumpMessages();
     m_s.App.ProgramSettings.TutorActive = state.TutorActive;
 
     // 6. The exercise's caption, tick and button.
@@ -277,7 +229,6 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
             m_s.Tutor.ApplyTutorSteps();
             if (state.CurrentKind)
                 ui.FocusExercise(*state.CurrentKind);
-            ui.PumpMessages();
         }
     }
 }
@@ -350,11 +301,11 @@ void PellivarkMainModel::TutorOff(std::optional<ExerciseKind> newKind)
         ui.SetEnabled(c, true);
     SetExerciseButtonsEnabled(true);
     const bool withKind = newKind.has_value();
-    ui.SetEnabled(MainControl::RunKonfig, Right(SetupRight) && withKind);
-    ui.SetEnabled(MainControl::SpeedButton9, Right(TutorSetupRight));
-    ui.SetEnabled(MainControl::Tutoreditor2, Right(TutorSetupRight));
-    ui.SetEnabled(MainControl::SpeedButton5, Right(ResultsRight) && withKind);
-    ui.SetEnabled(MainControl::SpeedButton11, Right(UserOverviewRight) && withKind);
+    ui.SetEnabled(MainControl::RunKonfig, Rights().Setup && withKind);
+    ui.SetEnabled(MainControl::SpeedButton9, Rights().TutorSetup);
+    ui.SetEnabled(MainControl::Tutoreditor2, Rights().TutorSetup);
+    ui.SetEnabled(MainControl::SpeedButton5, Rights().Results && withKind);
+    ui.SetEnabled(MainControl::SpeedButton11, Rights().OtherUsers && withKind);
     ui.SetText(MainControl::Label2, QString());
     ui.SetText(MainControl::Label6, QString());
     ui.SetToolWindowVisible(2, false);
@@ -380,6 +331,12 @@ void PellivarkMainModel::EndUnfinishedSteps()
         m_s.Clock.ResetExerciseClock(k);
         m_s.Sessions.ResetResults(k);
     }
+}
+
+void PellivarkMainModel::SetTutorWanted(bool wanted)
+{
+    m_s.State.TutorWanted = wanted;
+    m_s.Ui.SetDown(MainControl::SpeedButton10, wanted);
 }
 
 void PellivarkMainModel::SetExerciseButtonsEnabled(bool on)
@@ -455,9 +412,8 @@ void PellivarkMainModel::EnterExerciseView(ExerciseKind kind, bool entering)
     ui.SetVisible(MainControl::Autonewquest1, true);
     ui.SetVisible(MainControl::MIDIremote1, true);
     ui.SetVisible(MainControl::NoteIdentification1, KindUi(kind).NoteIdentificationMenu);
-    const bool visualMetronome =
-        ui.IsEnabled(MainControl::SpeedButton12) && ui.IsDown(MainControl::SpeedButton12);
-    const bool microphone = SingsNotes(kind) && ui.IsDown(MainControl::SpeedButton3);
+    const bool visualMetronome = metronome && ui.IsDown(MainControl::SpeedButton12);
+    const bool microphone = SingsNotes(kind) && m_s.State.MicrophoneOn;
     ui.SetToolWindowVisible(1, visualMetronome || microphone);
     ui.SetVisible(MainControl::Label7, true);
     ui.SetVisible(MainControl::Label4, InRhythmFamily(kind));
@@ -490,7 +446,7 @@ void PellivarkMainModel::EnterResultsView()
     if (kind)
         ui.FillResultsView(*kind, -1.0);
     ui.SetResultsItemButtonsVisible(KindUi(kind).ResultItemButtons);
-    ui.SetEnabled(MainControl::Refresh1, Right(RefreshRight));
+    ui.SetEnabled(MainControl::Refresh1, Rights().Refresh);
     ui.SetVisible(MainControl::Resultsumations1, true);
     ui.SetVisible(MainControl::Deleteresults1, true);
     ui.ShowResultsMaximized();
@@ -517,20 +473,20 @@ bool PellivarkMainModel::TurnTutorOn()
     const QString tutorFile =
         m_s.App.Users.CurrentUser ? m_s.App.Users.CurrentUser->Record.TutorFileName : QString();
     bool started = !NamesNoFile(tutorFile) && m_s.Tutor.StartTutor(tutorFile);
-    if (!started && Right(ChooseTutorRight)) {
+    if (!started && Rights().ChooseTutor) {
         m_s.App.SetResultUserToCurrent();
         started = m_s.Tutor.ChooseTutor();
     }
     if (!started) {
-        if (!Right(ChooseTutorRight))
+        if (!Rights().ChooseTutor)
             m_s.Prompts.ShowInfo(m_s.Strings.StrTutorMessage, m_s.Strings.StrProgramTitle);
-        ui.SetDown(MainControl::SpeedButton10, false);
+        SetTutorWanted(false);
         // Back to the exercise view without the tutor.
         Speed1Click(kExerciseViewTag);
         return false;
     }
     m_s.Windows.SetChildCaptions(ui.Text(MainControl::Activatetutor1));
-    ui.SetDown(MainControl::SpeedButton10, true);
+    SetTutorWanted(true);
     const std::uint16_t offered = m_s.Results.KindsWithResults(kAllKinds, kMinimumToOffer);
     if (offered != 0 &&
         m_s.Prompts.AskYesNo(m_s.Strings.StrSaveResultsQuery, m_s.Strings.StrSaveResultsCaption) ==
@@ -577,7 +533,7 @@ bool PellivarkMainModel::EnableTutorKinds()
 void PellivarkMainModel::ApplyUserRights()
 {
     IMainWindowUi& ui = m_s.Ui;
-    UserRights = kFixedRights;
+    m_s.App.Rights = kFixedUserRights;
     // A user without a folder of their own (or whose folder is gone) keeps the default one:
     // an empty folder would mean the process's current folder.
     const QString userFolder =
@@ -592,22 +548,9 @@ void PellivarkMainModel::ApplyUserRights()
     ui.SetVisible(MainControl::Classmaintenance1, false);
     ui.SetEnabled(MainControl::Classmaintenance1, false);
     ui.SetWidth(MainControl::Bevel1, kBevel1Width);
-    ui.SetEnabled(MainControl::Gemopstning1, Right(SetupRight));
-    ui.SetVisible(MainControl::SpeedButton10, Right(TutorRight));
-    ui.SetVisible(MainControl::Activatetutor1, Right(TutorRight));
-    ui.SetEnabled(MainControl::Activatetutor1, Right(TutorRight));
-    ui.SetVisible(MainControl::Tutoreditor2, Right(TutorSetupRight));
-    ui.SetVisible(MainControl::SpeedButton9, Right(TutorSetupRight));
-    ui.SetVisible(MainControl::ImportExport, Right(ImportExportRight));
-    ui.SetEnabled(MainControl::ImportExport, Right(ImportExportRight));
-    ui.SetVisible(MainControl::SpeedButton11, Right(UserOverviewRight));
-    ui.SetResultsUserChooser(Right(UserOverviewRight),
-                             Right(UserOverviewRight) ? kResultsPanelLeft : 0);
-    ui.SetExportImportUserChooserEnabled(Right(UserOverviewRight));
-    ui.SetVisible(MainControl::N13, Right(RefreshRight));
-    ui.SetVisible(MainControl::Refresh1, Right(RefreshRight));
-    ui.SetVisible(MainControl::Midi1, Right(SettingsRight));
-    ui.SetVisible(MainControl::Userinfo1, Right(SettingsRight));
+    ApplyRightGates(Rights(), ui);
+    ui.SetResultsUserChooser(Rights().OtherUsers, Rights().OtherUsers ? kResultsPanelLeft : 0);
+    ui.SetExportImportUserChooserEnabled(Rights().OtherUsers);
     ui.SetSetupChooserFolder(m_setupFolder);
     UserRightsApplied = true;
     ui.SetWidth(MainControl::Label1, ui.Width(MainControl::Bevel1) + kLabel1Margin);
@@ -624,14 +567,14 @@ void PellivarkMainModel::AkkordProgress1Click(ExerciseKind kind)
     ui.SetViewEntryText(kind, MainView::Results, s.StrViewResults);
     ui.SetViewEntryText(kind, MainView::UserOverview, s.StrViewUserOverview);
     ui.SetViewEntryEnabled(kind, MainView::Exercise, true);
-    ui.SetViewEntryEnabled(kind, MainView::Results, Right(ResultsRight));
+    ui.SetViewEntryEnabled(kind, MainView::Results, Rights().Results);
     if (m_s.State.TutorActive) {
         ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, false);
         ui.SetViewEntryEnabled(kind, MainView::UserOverview, false);
     } else {
-        ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, Right(SetupRight));
-        ui.SetViewEntryEnabled(kind, MainView::UserOverview, Right(UserOverviewRight));
-        ui.SetViewEntryVisible(kind, MainView::UserOverview, Right(UserOverviewRight));
+        ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, Rights().Setup);
+        ui.SetViewEntryEnabled(kind, MainView::UserOverview, Rights().OtherUsers);
+        ui.SetViewEntryVisible(kind, MainView::UserOverview, Rights().OtherUsers);
     }
     // Only the view shown carries a tick, and only in the shown exercise's submenu.
     const bool shownKind = m_s.State.CurrentKind == kind;
@@ -670,26 +613,14 @@ void PellivarkMainModel::FirstShow()
     ui.HideSplash();
 
     // The user: the first start asks the name and writes the first record.
-    const bool existed = ReadUser(data, app.Users, 1, QString(), true);
-    std::shared_ptr<TUserInfo>& user = app.Users.CurrentUser;
-    if (!existed) {
-        if (!user)
-            user = std::make_shared<TUserInfo>();
-        TUserRec rec = DefaultUser();
-        rec.LastSetupFile = StoredPathFor(WithSlash(data.folders.ProgramFolder) +
-                                          QStringLiteral("Default_level.qib"))
-                                .value_or(QStringLiteral("Default_level.qib"));
-        user->Record = rec;
-        m_s.Settings.ApplyProgramSettings();
-        user->Record.FullName =
-            ui.AskUserName(m_s.Strings.StrUserNamePrompt).left(kFullNameCapacity);
-        ReportDataFailure(data, WriteUser(data, user->Record), data.strings.StrUserFile,
-                          data.UserFilePath());
-    }
+    const bool existed =
+        LogInUser(data, app.Users, StoredRoots(),
+                  {[this] { m_s.Settings.ApplyProgramSettings(); },
+                   [this, &ui] { return ui.AskUserName(m_s.Strings.StrUserNamePrompt); }});
+    const std::shared_ptr<TUserInfo>& user = app.Users.CurrentUser;
     app.SetResultUserToCurrent();
     ApplyUserRights();
     ui.AdaptButtonLook();
-    ui.PumpMessages();
 
     m_s.Clock.ResetExerciseClock(std::nullopt);
     if (existed)
@@ -705,12 +636,10 @@ void PellivarkMainModel::FirstShow()
     }
 
     ui.ShowStartMenuMaximized();
-    ui.PumpMessages();
 
     LoadStartSetup();
     if (!m_s.Setup.SetupLoaded)
         m_setupOps.InstallDefaultSetup();
-    ui.PumpMessages();
 
     if (m_s.Wizard.Pending() && m_s.Wizard.Show()) {
         const std::uint16_t userId = user->Record.UserId;
@@ -802,41 +731,9 @@ bool PellivarkMainModel::FormCloseQuery()
         m_s.Tutor.RestoreItemTables();
 
     // 5. The settings.
-    if (Right(SettingsRight))
+    if (Rights().Settings)
         m_s.Settings.StoreProgramSettings(false);
     return true;
-}
-
-std::optional<QString> PellivarkMainModel::StoredPathFor(const QString& path) const
-{
-    if (path.size() <= kStoredPathCapacity)
-        return path;
-    for (const QString& root : {WithSlash(m_s.Data.folders.ProgramFolder), m_setupFolder,
-                                WithSlash(m_s.Data.folders.DataFolder)}) {
-        if (root.isEmpty() || !path.startsWith(root))
-            continue;
-        const QString relative = path.mid(root.size());
-        if (!relative.isEmpty() && relative.size() <= kStoredPathCapacity)
-            return relative;
-    }
-    return std::nullopt;
-}
-
-QString PellivarkMainModel::ResolveStoredPath(const QString& stored) const
-{
-    if (NamesNoFile(stored))
-        return {};
-    QString path = stored;
-    path.replace(u'\\', u'/');
-    if (QDir::isAbsolutePath(path))
-        return path;
-    const QString roots[] = {WithSlash(m_s.Data.folders.ProgramFolder), m_setupFolder,
-                             WithSlash(m_s.Data.folders.DataFolder)};
-    for (const QString& root : roots) {
-        if (!root.isEmpty() && QFileInfo(root + path).exists())
-            return root + path;
-    }
-    return roots[0] + path;
 }
 
 // The setup commands' view of the main window.

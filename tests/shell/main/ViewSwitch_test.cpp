@@ -372,7 +372,7 @@ TEST_F(ViewSwitch, TurningTheTutorOffBringsTheUsersOwnSetupBack)
     ASSERT_TRUE(model.TutorActive());
     setup.CurrentSetup.ChordIdentification.ItemFlags[7] ^= 1; // the tutor's step setup
 
-    ui.down[MainControl::SpeedButton10] = false;
+    state.TutorWanted = false; // the tutor button let go
     const QStringList calls = Click(kExerciseViewTag);
     EXPECT_TRUE(calls.contains(QStringLiteral("tutor.Clear")));
     EXPECT_FALSE(model.TutorActive());
@@ -403,7 +403,7 @@ TEST_F(ViewSwitch, TheTutorTurnedOnOrOffInsideAnExerciseLeavesAndEntersItAnew)
     EXPECT_EQ(on.count(QStringLiteral("win.Enter 1")), 1);
 
     // Off: entered once the user's own setup is back.
-    ui.down[MainControl::SpeedButton10] = false;
+    state.TutorWanted = false; // the tutor button let go
     const QStringList off = Click(kExerciseViewTag);
     ASSERT_FALSE(model.TutorActive());
     const qsizetype cleared = off.indexOf(QStringLiteral("tutor.Clear"));
@@ -452,9 +452,17 @@ class UserRightsTest : public MainFixture
 
 TEST_F(UserRightsTest, TheFixedRightsShowWhatTheyGrant)
 {
-    const std::array<bool, 10> expected = {true,  true, true,  true, true,
-                                           false, true, false, true, false};
-    EXPECT_EQ(model.UserRights, expected);
+    const UserRights expected{.Setup = true,
+                              .ChooseTutor = true,
+                              .OwnItems = true,
+                              .Settings = true,
+                              .Results = true,
+                              .OtherUsers = false,
+                              .Tutor = true,
+                              .TutorSetup = false,
+                              .ImportExport = true,
+                              .Refresh = false};
+    EXPECT_EQ(app.Rights, expected);
     EXPECT_TRUE(model.UserRightsApplied);
     struct Seen
     {
