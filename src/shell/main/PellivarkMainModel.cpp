@@ -6,15 +6,12 @@
 #include "music/data/SettingsFile.h"
 #include "music/data/SharedFile.h"
 #include "music/files/Folders.h"
-#include "music/files/RegularFile.h"
 #include "music/strings/UIStrings.h"
+#include "shell/startup/StartSetup.h"
 #include "shell/users/RightsGates.h"
 #include "shell/users/UserLogIn.h"
 
-#include <fcntl.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace pv {
@@ -562,19 +559,18 @@ void PellivarkMainModel::AkkordProgress1Click(ExerciseKind kind)
         return;
     IMainWindowUi& ui = m_s.Ui;
     const UIStringTable& s = m_s.Strings;
-    ui.SetViewEntryText(kind, MainView::Exercise, s.StrViewExercise);
-    ui.SetViewEntryText(kind, MainView::ExerciseSetup, s.StrViewSetup);
-    ui.SetViewEntryText(kind, MainView::Results, s.StrViewResults);
-    ui.SetViewEntryText(kind, MainView::UserOverview, s.StrViewUserOverview);
-    ui.SetViewEntryEnabled(kind, MainView::Exercise, true);
-    ui.SetViewEntryEnabled(kind, MainView::Results, Rights().Results);
-    if (m_s.State.TutorActive) {
-        ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, false);
-        ui.SetViewEntryEnabled(kind, MainView::UserOverview, false);
-    } else {
-        ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, Rights().Setup);
-        ui.SetViewEntryEnabled(kind, MainView::UserOverview, Rights().OtherUsers);
-        ui.SetViewEntryVisible(kind, MainView::UserOverview, Rights().OtherUsers);
+    const std::pair<MainView, QString> entries[] = {
+        {MainView::Exercise, s.StrViewExercise},
+        {MainView::ExerciseSetup, s.StrViewSetup},
+        {MainView::Results, s.StrViewResults},
+        {MainView::UserOverview, s.StrViewUserOverview},
+    };
+    for (const auto& [view, text] : entries) {
+        ui.SetViewEntryText(kind, view, text);
+        const ViewEntryGate gate = ViewEntryGateOf(view, Rights(), m_s.State.TutorActive);
+        ui.SetViewEntryEnabled(kind, view, gate.Enabled);
+        if (gate.Shown)
+            ui.SetViewEntryVisible(kind, view, *gate.Shown);
     }
     // Only the view shown carries a tick, and only in the shown exercise's submenu.
     const bool shownKind = m_s.State.CurrentKind == kind;
@@ -637,7 +633,9 @@ void PellivarkMainModel::FirstShow()
 
     ui.ShowStartMenuMaximized();
 
-    LoadStartSetup();
+    const QString last = user ? ResolveStoredPath(user->Record.LastSetupFile) : QString();
+    if (!LoadStartSetup(m_commandLineArgument, last, m_setupOps, m_s.Prompts, m_s.Strings))
+        ui.ShowSetupChooser();
     if (!m_s.Setup.SetupLoaded)
         m_setupOps.InstallDefaultSetup();
 
@@ -648,38 +646,6 @@ void PellivarkMainModel::FirstShow()
     }
 
     m_s.StartMenu.Start();
-}
-
-void PellivarkMainModel::LoadStartSetup()
-{
-    // A setup named on the command line is loaded and nothing else is tried, however the load
-    // goes; only a regular file with the setup extension counts.
-    const QString argument = m_commandLineArgument;
-    if (!NamesNoFile(argument)) {
-        const QFileInfo info(argument);
-        const auto opened =
-            OpenRegularFile(QFile::encodeName(argument), O_RDONLY, LinkRule::Follow);
-        const bool setupName =
-            info.suffix().compare(QStringLiteral("qib"), Qt::CaseInsensitive) == 0;
-        if (opened && setupName) {
-            IgnoreResult(m_setupOps.LoadExerciseSetup(info.absoluteFilePath(), false),
-                         "the load shows why a setup cannot be used, and installs the default");
-            return;
-        }
-        // The user named it to be used: passing it over without a word would leave them
-        // wondering why another setup is in force.
-        const QString why = !opened ? opened.Detail()
-                                    : QStringLiteral("Its name does not end in \".qib\", as "
-                                                     "the name of a setup file does.");
-        m_s.Prompts.ShowError(
-            QStringLiteral("The setup file named on the command line cannot be used:\n\n%1\n\n%2")
-                .arg(QDir::toNativeSeparators(argument), why),
-            m_s.Strings.StrMessageTitle);
-    }
-    const std::shared_ptr<TUserInfo>& user = m_s.App.Users.CurrentUser;
-    const QString last = user ? ResolveStoredPath(user->Record.LastSetupFile) : QString();
-    if (last.isEmpty() || !m_setupOps.LoadExerciseSetup(last, false))
-        m_s.Ui.ShowSetupChooser();
 }
 
 bool PellivarkMainModel::FormCloseQuery()

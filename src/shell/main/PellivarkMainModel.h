@@ -150,7 +150,6 @@ private:
     };
 
     void FirstShow();
-    void LoadStartSetup();
     /// exerciseChanged: another kind, or the same one with the tutor turned on or off.
     void LeaveView(std::optional<ExerciseKind> oldKind, bool viewChanged, bool exerciseChanged);
     void TutorOff(std::optional<ExerciseKind> newKind);

@@ -44,4 +44,21 @@ void ApplyRightGates(const UserRights& rights, IMainControls& controls)
     }
 }
 
+ViewEntryGate ViewEntryGateOf(MainView view, const UserRights& rights, bool tutorActive)
+{
+    switch (view) {
+    case MainView::Exercise:
+        return {true, std::nullopt};
+    case MainView::ExerciseSetup:
+        return {!tutorActive && rights.Setup, std::nullopt};
+    case MainView::Results:
+        return {rights.Results, std::nullopt};
+    case MainView::UserOverview:
+        if (tutorActive)
+            return {false, std::nullopt};
+        return {rights.OtherUsers, rights.OtherUsers};
+    }
+    return {};
+}
+
 } // namespace pv

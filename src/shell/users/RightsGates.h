@@ -3,9 +3,11 @@
 #pragma once
 
 #include "shell/commands/MainControls.h"
+#include "shell/state/MainWindowState.h"
 #include "shell/state/UserRights.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace pv {
@@ -31,5 +33,17 @@ std::span<const RightGateRow> RightGateRows();
 /// Shows and enables the commands of the rows as rights grant them; the other commands are
 /// left as they are.
 void ApplyRightGates(const UserRights& rights, IMainControls& controls);
+
+/// The entry of a view in an exercise's view submenu as it opens.
+struct ViewEntryGate
+{
+    bool Enabled = false;
+    std::optional<bool> Shown; ///< nothing: it stays as it is
+    bool operator==(const ViewEntryGate&) const = default;
+};
+
+/// The entry of view by the rights; while the tutor runs, the views that would change its
+/// setup or leave its user are closed.
+ViewEntryGate ViewEntryGateOf(MainView view, const UserRights& rights, bool tutorActive);
 
 } // namespace pv
