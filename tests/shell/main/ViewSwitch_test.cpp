@@ -361,6 +361,38 @@ TEST_F(ViewSwitch, ATutorThatNeitherStartsNorIsChosenLeavesTheExerciseWithoutTut
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+TEST_F(ViewSwitch, TheTutorTagTurnsTheWishOverTheEndTagLetsItGoAndTheButtonOnlyMirrorsIt)
+{
+    app.Users.CurrentUser->Record.TutorFileName = QStringLiteral("Basics.tut");
+    scriptedTutor.starts = true;
+    scriptedTutor.steps = {{Kind(1), 3}};
+    Click(1);
+    struct Step
+    {
+        int tag;
+        bool wanted;
+    };
+    const Step steps[] = {
+        {kTutorTag, true},     {kTutorTag, false},    {kTutorTag, true},
+        {kEndTutorTag, false}, {kEndTutorTag, false}, {kExerciseViewTag, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tag);
+        Click(step.tag);
+        EXPECT_EQ(state.TutorWanted, step.wanted);
+        EXPECT_EQ(model.TutorActive(), step.wanted);
+        EXPECT_EQ(ui.IsDown(MainControl::SpeedButton10), step.wanted);
+        EXPECT_EQ(model.CurrentKind(), Kind(1));
+        EXPECT_EQ(model.CurrentView(), MV::Exercise);
+    }
+
+    // A button left down by something else starts no tutor: the switch asks the state.
+    ui.down[MainControl::SpeedButton10] = true;
+    Click(kResultsViewTag);
+    EXPECT_FALSE(model.TutorActive());
+    EXPECT_FALSE(state.TutorWanted);
+}
+
 TEST_F(ViewSwitch, TurningTheTutorOffBringsTheUsersOwnSetupBack)
 {
     app.Users.CurrentUser->Record.TutorFileName = QStringLiteral("Basics.tut");
