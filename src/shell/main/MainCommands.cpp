@@ -7,14 +7,13 @@
 #include "music/strings/UIStrings.h"
 #include "shell/main/ViewTags.h"
 #include "shell/state/AppState.h"
+#include "shell/users/UserLogIn.h"
 
 #include <array>
 
 namespace pv {
 
 namespace {
-
-constexpr qsizetype kFullNameCapacity = 31;
 
 const QString kViews = QStringLiteral("views");
 const QString kExercises = QStringLiteral("exercises");
