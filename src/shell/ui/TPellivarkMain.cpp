@@ -129,42 +129,6 @@ TPellivarkMain::~TPellivarkMain()
         m_commands->SetView(nullptr);
 }
 
-QString TPellivarkMain::ControlId(MainControl control)
-{
-    return UiName(ControlName(control));
-}
-
-void TPellivarkMain::Register(const QString& name, QAction* action)
-{
-    m_controls[name].Action = action;
-}
-
-void TPellivarkMain::Register(const QString& name, QAbstractButton* button)
-{
-    m_controls[name].Button = button;
-}
-
-void TPellivarkMain::Register(const QString& name, QLabel* label)
-{
-    m_controls[name].Label = label;
-}
-
-void TPellivarkMain::Register(const QString& name, QWidget* widget)
-{
-    m_controls[name].Widget = widget;
-}
-
-void TPellivarkMain::Register(const QString& name, QTimer* timer)
-{
-    m_controls[name].Timer = timer;
-}
-
-const TPellivarkMain::Control* TPellivarkMain::Find(MainControl control) const
-{
-    const auto it = m_controls.find(ControlId(control));
-    return it == m_controls.end() ? nullptr : &it->second;
-}
-
 void TPellivarkMain::RegisterTextTargets(const TextTargetSink& sink)
 {
     const QString form = objectName();
@@ -420,166 +384,12 @@ void TPellivarkMain::SetEnabled(MainControl control, bool on)
         ArmTimer1();
         return;
     }
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    // A command's button follows its action.
-    if (c->Action)
-        c->Action->setEnabled(on);
-    else if (c->Button)
-        c->Button->setEnabled(on);
-    if (c->Label)
-        c->Label->setEnabled(on);
-    if (c->Widget)
-        c->Widget->setEnabled(on);
-    if (c->Timer) {
-        if (on && !c->Timer->isActive())
-            c->Timer->start();
-        else if (!on)
-            c->Timer->stop();
-    }
+    m_board.SetEnabled(control, on);
 }
 
 bool TPellivarkMain::IsEnabled(MainControl control) const
 {
-    if (control == MainControl::Timer1)
-        return m_timer1On;
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return false;
-    if (c->Action)
-        return c->Action->isEnabled();
-    if (c->Button)
-        return c->Button->isEnabled();
-    if (c->Label)
-        return c->Label->isEnabled();
-    if (c->Widget)
-        return c->Widget->isEnabled();
-    if (c->Timer)
-        return c->Timer->isActive();
-    return false;
-}
-
-void TPellivarkMain::SetVisible(MainControl control, bool on)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    // A command's button shows and hides with its action.
-    if (c->Action) {
-        c->Action->setVisible(on);
-        return;
-    }
-    // A control inside a tool bar shows and hides only through the bar's action for it.
-    for (QWidget* widget : {static_cast<QWidget*>(c->Button.data()),
-                            static_cast<QWidget*>(c->Label.data()), c->Widget.data()}) {
-        if (widget == nullptr)
-            continue;
-        const auto inBar = m_barActions.find(widget);
-        if (inBar != m_barActions.end() && inBar->second)
-            inBar->second->setVisible(on);
-        else
-            widget->setVisible(on);
-    }
-}
-
-void TPellivarkMain::SetChecked(MainControl control, bool on)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    if (c->Action) {
-        c->Action->setCheckable(true);
-        c->Action->setChecked(on);
-    } else if (c->Button && c->Button->isCheckable()) {
-        c->Button->setChecked(on);
-    }
-}
-
-void TPellivarkMain::SetDown(MainControl control, bool on)
-{
-    const Control* c = Find(control);
-    if (c == nullptr || !c->Button)
-        return;
-    // A grouped action releases the others of its group as it goes down; released directly,
-    // the group is left with none down (the tutor's kind choice needs it).
-    if (c->Action) {
-        if (c->Action->isCheckable())
-            c->Action->setChecked(on);
-        return;
-    }
-    if (c->Button->isCheckable())
-        c->Button->setChecked(on);
-}
-
-bool TPellivarkMain::IsDown(MainControl control) const
-{
-    const Control* c = Find(control);
-    if (c == nullptr || !c->Button)
-        return false;
-    return c->Action ? c->Action->isChecked() : c->Button->isChecked();
-}
-
-void TPellivarkMain::SetText(MainControl control, const QString& text)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    const bool button = c->Button && c->Button->objectName() == ControlId(control);
-    if (c->Action && button)
-        // The button's caption; the menu entry keeps its text.
-        c->Action->setIconText(text);
-    else if (c->Action)
-        c->Action->setText(text);
-    else if (c->Button)
-        c->Button->setText(text);
-    if (c->Label)
-        c->Label->setText(text);
-}
-
-QString TPellivarkMain::Text(MainControl control) const
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return {};
-    const bool button = c->Button && c->Button->objectName() == ControlId(control);
-    if (c->Action)
-        return button ? c->Action->iconText() : c->Action->text();
-    if (c->Button)
-        return c->Button->text();
-    if (c->Label)
-        return c->Label->text();
-    return {};
-}
-
-void TPellivarkMain::SetWidth(MainControl control, int width)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    QWidget* widget = c->Button  ? static_cast<QWidget*>(c->Button)
-                      : c->Label ? static_cast<QWidget*>(c->Label)
-                                 : c->Widget.data();
-    // A bevel is only a divider here, and the view's caption stands in the tool bar's row as
-    // wide as its text: a designed width for either would push the bar apart.
-    if (widget != nullptr && control != MainControl::Bevel1 && control != MainControl::Label1)
-        widget->setMinimumWidth(width);
-    if (widget != nullptr)
-        widget->setProperty("designedWidth", width);
-}
-
-int TPellivarkMain::Width(MainControl control) const
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return 0;
-    QWidget* widget = c->Button  ? static_cast<QWidget*>(c->Button)
-                      : c->Label ? static_cast<QWidget*>(c->Label)
-                                 : c->Widget.data();
-    if (widget == nullptr)
-        return 0;
-    const QVariant designed = widget->property("designedWidth");
-    return designed.isValid() ? designed.toInt() : widget->width();
+    return control == MainControl::Timer1 ? m_timer1On : m_board.IsEnabled(control);
 }
 
 void TPellivarkMain::SetTempoPosition(int tempo)
@@ -617,24 +427,6 @@ void TPellivarkMain::SetViewEntryChecked(ExerciseKind kind, MainView view, bool 
 {
     if (QAction* entry = ViewEntry(kind, view))
         entry->setChecked(on);
-}
-
-QAbstractButton* TPellivarkMain::Button(MainControl control) const
-{
-    const Control* c = Find(control);
-    return c != nullptr ? c->Button.data() : nullptr;
-}
-
-QAction* TPellivarkMain::Action(MainControl control) const
-{
-    const Control* c = Find(control);
-    return c != nullptr ? c->Action.data() : nullptr;
-}
-
-QLabel* TPellivarkMain::Label(MainControl control) const
-{
-    const Control* c = Find(control);
-    return c != nullptr ? c->Label.data() : nullptr;
 }
 
 // Tool windows ------------------------------------------------------------------------------

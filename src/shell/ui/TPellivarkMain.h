@@ -11,6 +11,7 @@
 #include "shell/main/MainKeyTable.h"
 #include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MainWindowUi.h"
+#include "shell/main/ui/ControlBoard.h"
 #include "shell/metronome/ui/MetronomePaintBox.h"
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
@@ -106,9 +107,9 @@ public:
     bool ToolWindowWanted(int n) const;
 
     /// The button or action of a control, for tests and for the program's wiring.
-    QAbstractButton* Button(MainControl control) const;
-    QAction* Action(MainControl control) const;
-    QLabel* Label(MainControl control) const;
+    QAbstractButton* Button(MainControl control) const { return m_board.Button(control); }
+    QAction* Action(MainControl control) const { return m_board.Action(control); }
+    QLabel* Label(MainControl control) const { return m_board.Label(control); }
     /// The entry of view in kind's submenu.
     QAction* ViewEntry(ExerciseKind kind, MainView view) const;
     QTimer* AutoNewQuestTimer() const { return m_autoNewQuestTimer; }
@@ -124,14 +125,17 @@ public:
     // IMainWindowUi
     void SetEnabled(MainControl control, bool on) override;
     bool IsEnabled(MainControl control) const override;
-    void SetVisible(MainControl control, bool on) override;
-    void SetChecked(MainControl control, bool on) override;
-    void SetDown(MainControl control, bool on) override;
-    bool IsDown(MainControl control) const override;
-    void SetText(MainControl control, const QString& text) override;
-    QString Text(MainControl control) const override;
-    void SetWidth(MainControl control, int width) override;
-    int Width(MainControl control) const override;
+    void SetVisible(MainControl control, bool on) override { m_board.SetVisible(control, on); }
+    void SetChecked(MainControl control, bool on) override { m_board.SetChecked(control, on); }
+    void SetDown(MainControl control, bool on) override { m_board.SetDown(control, on); }
+    bool IsDown(MainControl control) const override { return m_board.IsDown(control); }
+    void SetText(MainControl control, const QString& text) override
+    {
+        m_board.SetText(control, text);
+    }
+    QString Text(MainControl control) const override { return m_board.Text(control); }
+    void SetWidth(MainControl control, int width) override { m_board.SetWidth(control, width); }
+    int Width(MainControl control) const override { return m_board.Width(control); }
     void SetTempoPosition(int tempo) override;
     void SetViewEntryText(ExerciseKind kind, MainView view, const QString& text) override;
     void SetViewEntryEnabled(ExerciseKind kind, MainView view, bool on) override;
@@ -237,16 +241,7 @@ private:
         std::uint32_t ScanCode = 0;
     };
 
-    struct Control
-    {
-        QPointer<QAction> Action;
-        QPointer<QAbstractButton> Button;
-        QPointer<QLabel> Label;
-        QPointer<QWidget> Widget;
-        QPointer<QTimer> Timer;
-    };
-
-    static QString ControlId(MainControl control);
+    static QString ControlId(MainControl control) { return ControlBoard::ControlId(control); }
     /// The labels, the visual metronome, the score and the tempo slider: what the layout's
     /// slots of the tool windows hold.
     void MakeSlots();
@@ -255,12 +250,10 @@ private:
     void AddCommandButton(int toolWindow, const CommandRow& row);
     void MakeToolWindows();
     void MakeMenus();
-    void Register(const QString& name, QAction* action);
-    void Register(const QString& name, QAbstractButton* button);
-    void Register(const QString& name, QLabel* label);
-    void Register(const QString& name, QWidget* widget);
-    void Register(const QString& name, QTimer* timer);
-    const Control* Find(MainControl control) const;
+    template <class T> void Register(const QString& name, T* control)
+    {
+        m_board.Register(name, control);
+    }
     /// The statistics period submenu's entries, top to bottom.
     std::vector<QString> StatisticsPeriods() const;
     void ShowInWorkArea(QWidget* window);
@@ -292,7 +285,7 @@ private:
     std::map<QString, QPointer<QAction>> m_commandActions;
     std::map<QString, QPointer<QActionGroup>> m_groups;
     /// Controls by object name; a command's is its action and its button.
-    std::map<QString, Control> m_controls;
+    ControlBoard m_board;
     QMap<QString, QWidget*> m_slots;
     std::array<bool, IToolWindows::kCount> m_toolWindowAllowed{};
     std::array<bool, IToolWindows::kCount> m_toolWindowWanted{};
@@ -304,7 +297,6 @@ private:
     QPointer<TExportImport> m_exportImport;
     std::map<SetupBlockType, QPointer<QWidget>> m_setupPages;
     std::map<QWidget*, QPointer<QMdiSubWindow>> m_subWindows;
-    std::map<QWidget*, QPointer<QAction>> m_barActions;
     QPointer<QWidget> m_shown;
 
     QTimer* m_timer1 = nullptr;

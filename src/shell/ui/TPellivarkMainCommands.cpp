@@ -280,7 +280,7 @@ void TPellivarkMain::AddCommandButton(int toolWindow, const CommandRow& row)
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setDefaultAction(action);
     QAction* inBar = m_toolWindows->AddControl(toolWindow, button);
-    m_barActions[button] = inBar;
+    m_board.SetBarAction(button, inBar);
     // A control inside a tool bar shows and hides only through the bar's action for it; the
     // command's visibility is the menu entry's and the button's alike.
     if (inBar != nullptr) {
@@ -308,7 +308,7 @@ void TPellivarkMain::MakeToolWindows()
                 break;
             case LayoutEntry::Type::Slot:
                 if (QWidget* widget = m_slots.value(entry.Name))
-                    m_barActions[widget] = m_toolWindows->AddControl(n, widget);
+                    m_board.SetBarAction(widget, m_toolWindows->AddControl(n, widget));
                 break;
             }
         }
@@ -320,7 +320,7 @@ void TPellivarkMain::MakeToolWindows()
     for (ExerciseKind kind : kExerciseKinds) {
         const QString name = UiName(KindUi(kind).ButtonName);
         QAction* action = CommandAction(name);
-        auto* button = qobject_cast<QToolButton*>(m_controls[name].Button.data());
+        auto* button = qobject_cast<QToolButton*>(m_board.Button(name));
         if (action == nullptr || button == nullptr)
             continue;
         action->setIcon(QIcon(KindPicture(kind, kKindIcon)));
