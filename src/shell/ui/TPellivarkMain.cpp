@@ -60,7 +60,8 @@ std::size_t Slot(ExerciseKind kind)
 } // namespace
 
 TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts), m_strings(strings)
+    : QMainWindow(parent), m_prompts(prompts), m_strings(strings), m_mdi(new QMdiArea(this)),
+      m_workArea(*m_mdi)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Pellivark Pro"));
@@ -68,7 +69,6 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
     m_toolWindowWanted.fill(false);
     m_toolWindowWanted[0] = true;
 
-    m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -204,27 +204,10 @@ std::vector<std::pair<QString, QString>> TPellivarkMain::VisibleTexts() const
 
 // Children of the work area ------------------------------------------------------------------
 
-QMdiSubWindow* TPellivarkMain::SubWindowOf(QWidget* window)
-{
-    if (window == nullptr)
-        return nullptr;
-    auto it = m_subWindows.find(window);
-    if (it != m_subWindows.end() && it->second)
-        return it->second;
-    // Children are always shown maximised, frameless and cannot be closed by the user: the
-    // view switch alone decides what the work area shows.
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setSystemMenu(nullptr);
-    sub->hide();
-    m_subWindows[window] = sub;
-    return sub;
-}
-
 void TPellivarkMain::SetStartMenu(QWidget* startMenu)
 {
     m_startMenu = startMenu;
-    SubWindowOf(startMenu);
+    m_workArea.Add(startMenu);
 }
 
 void TPellivarkMain::SetExerciseWindow(ExerciseKind kind, QWidget* window)
@@ -232,7 +215,7 @@ void TPellivarkMain::SetExerciseWindow(ExerciseKind kind, QWidget* window)
     if (!IsKnownKind(kind))
         return;
     m_exerciseWindows[Slot(kind)] = window;
-    SubWindowOf(window);
+    m_workArea.Add(window);
 }
 
 QWidget* TPellivarkMain::ExerciseWindow(ExerciseKind kind) const
@@ -243,7 +226,7 @@ QWidget* TPellivarkMain::ExerciseWindow(ExerciseKind kind) const
 void TPellivarkMain::SetResultsWindow(TUserResult* window)
 {
     m_resultsWindow = window;
-    SubWindowOf(window);
+    m_workArea.Add(window);
     for (int j = 0; window != nullptr && j < kResultColumnCount; ++j)
         window->Model().SetColumn(j, m_resultColumns[static_cast<std::size_t>(j)]);
 }
@@ -251,93 +234,45 @@ void TPellivarkMain::SetResultsWindow(TUserResult* window)
 void TPellivarkMain::SetSetupPage(SetupBlockType page, QWidget* window)
 {
     m_setupPages[page] = window;
-    SubWindowOf(window);
+    m_workArea.Add(window);
 }
 
 QWidget* TPellivarkMain::ShownView() const
 {
-    return m_shown;
-}
-
-QWidget* TPellivarkMain::PlaceholderView(const QString& name, const QString& text)
-{
-    QPointer<QWidget>& view = m_placeholders[name];
-    if (view)
-        return view;
-    view = new QWidget;
-    view->setObjectName(name);
-    auto* layout = new QVBoxLayout(view);
-    auto* label = new QLabel(view);
-    label->setObjectName(QStringLiteral("NotAvailableText"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setText(text);
-    QFont font = label->font();
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    layout->addWidget(label);
-    SubWindowOf(view);
-    return view;
-}
-
-QWidget* TPellivarkMain::NotAvailableView(ExerciseKind kind)
-{
-    return PlaceholderView(
-        QStringLiteral("NotAvailable%1").arg(KindNumber(kind)),
-        QStringLiteral("%1\n\nThis exercise is not available yet.").arg(UiName(KindUi(kind).Name)));
-}
-
-void TPellivarkMain::ShowInWorkArea(QWidget* window)
-{
-    QMdiSubWindow* shown = SubWindowOf(window);
-    for (auto& [child, sub] : m_subWindows) {
-        if (sub && sub != shown && sub->isVisible())
-            sub->hide();
-    }
-    m_shown = window;
-    if (shown != nullptr) {
-        shown->showMaximized();
-        m_mdi->setActiveSubWindow(shown);
-    }
+    return m_workArea.Shown();
 }
 
 void TPellivarkMain::ShowStartMenuMaximized()
 {
-    ShowInWorkArea(m_startMenu);
+    m_workArea.Show(m_startMenu);
 }
 
 void TPellivarkMain::ShowExerciseMaximized(ExerciseKind kind)
 {
     QWidget* window = ExerciseWindow(kind);
-    ShowInWorkArea(window != nullptr ? window : NotAvailableView(kind));
+    m_workArea.Show(window != nullptr ? window : m_workArea.NotAvailable(kind));
 }
 
 void TPellivarkMain::ShowNotAvailable(ExerciseKind kind)
 {
     if (IsKnownKind(kind))
-        ShowInWorkArea(NotAvailableView(kind));
+        m_workArea.Show(m_workArea.NotAvailable(kind));
 }
 
 void TPellivarkMain::ShowSetupPageMaximized(SetupBlockType page, ExerciseKind kind)
 {
     const auto it = m_setupPages.find(page);
     if (it != m_setupPages.end() && it->second)
-        ShowInWorkArea(it->second);
+        m_workArea.Show(it->second);
     else if (IsKnownKind(kind))
-        ShowInWorkArea(
-            PlaceholderView(QStringLiteral("SetupNotAvailable%1").arg(KindNumber(kind)),
-                            QStringLiteral("%1\n\nThe exercise setup page is not available yet.")
-                                .arg(UiName(KindUi(kind).Name))));
+        m_workArea.Show(m_workArea.SetupNotAvailable(kind));
 }
 
 void TPellivarkMain::ShowResultsMaximized()
 {
     // Until the results view exists its place says so, rather than the exercise staying in
     // view under the results' caption.
-    ShowInWorkArea(m_resultsWindow ? m_resultsWindow.data()
-                                   : PlaceholderView(QStringLiteral("ResultsNotAvailable"),
-                                                     QStringLiteral("The results view is not "
-                                                                    "available yet.")));
+    m_workArea.Show(m_resultsWindow ? m_resultsWindow.data() : m_workArea.ResultsNotAvailable());
 }
 
 void TPellivarkMain::FillResultsView(ExerciseKind kind, double fromDate)
@@ -705,7 +640,7 @@ bool TPellivarkMain::eventFilter(QObject* watched, QEvent* event)
     // accidentals, Insert, its strip's keys) and hands the rest back to FormKeyDown/FormKeyUp.
     // The filter sees the key again at every parent it passes on to, so this holds for each.
     TExerciseBaseClass* exercise = CurrentExercise();
-    if (exercise != nullptr && exercise->Host() == this && exercise == m_shown &&
+    if (exercise != nullptr && exercise->Host() == this && exercise == m_workArea.Shown() &&
         (widget == exercise || exercise->isAncestorOf(widget))) {
         m_deliveredKey =
             DeliveredKey{keyEvent->key(), keyEvent->modifiers(), keyEvent->nativeScanCode()};
@@ -872,28 +807,12 @@ void TPellivarkMain::SetMainWindowFont(const FontSpec& font)
 
 void TPellivarkMain::ApplyFontToForms(const FontSpec& font)
 {
-    for (auto& [child, sub] : m_subWindows) {
-        if (child != nullptr)
-            child->setFont(FontOf(font, QApplication::font()));
-    }
+    m_workArea.ApplyFont(FontOf(font, QApplication::font()));
 }
 
 void TPellivarkMain::ApplyColorToForms(std::uint32_t colour)
 {
-    // A colour with its high byte set names a system colour, which the style already draws.
-    if ((colour & 0xFF000000U) != 0)
-        return;
-    const QColor background(static_cast<int>(colour & 0xFFU),
-                            static_cast<int>((colour >> 8) & 0xFFU),
-                            static_cast<int>((colour >> 16) & 0xFFU));
-    for (auto& [child, sub] : m_subWindows) {
-        if (child == nullptr)
-            continue;
-        QPalette palette = child->palette();
-        palette.setColor(QPalette::Window, background);
-        child->setPalette(palette);
-        child->setAutoFillBackground(true);
-    }
+    m_workArea.ApplyColor(colour);
 }
 
 void TPellivarkMain::SetMenuTick(SettingsMenuItem item, bool ticked)

@@ -12,6 +12,7 @@
 #include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MainWindowUi.h"
 #include "shell/main/ui/ControlBoard.h"
+#include "shell/main/ui/WorkArea.h"
 #include "shell/metronome/ui/MetronomePaintBox.h"
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
@@ -256,11 +257,6 @@ private:
     }
     /// The statistics period submenu's entries, top to bottom.
     std::vector<QString> StatisticsPeriods() const;
-    void ShowInWorkArea(QWidget* window);
-    QMdiSubWindow* SubWindowOf(QWidget* window);
-    /// A view that only says what is not there yet, made on first use.
-    QWidget* PlaceholderView(const QString& name, const QString& text);
-    QWidget* NotAvailableView(ExerciseKind kind);
     void ApplyToolWindow(int n);
     void Timer1Fired();
     /// Sets the clock timer to its next useful tick, or stops it when there is none.
@@ -280,6 +276,7 @@ private:
     const UIStringTable& m_strings;
     MainWindowHandlers m_handlers;
     QMdiArea* m_mdi = nullptr;
+    WorkArea m_workArea;
     std::unique_ptr<DockToolWindows> m_toolWindows;
     CommandRegistry* m_commands = nullptr;
     std::map<QString, QPointer<QAction>> m_commandActions;
@@ -292,12 +289,9 @@ private:
 
     QPointer<QWidget> m_startMenu;
     std::array<QPointer<QWidget>, 10> m_exerciseWindows{};
-    std::map<QString, QPointer<QWidget>> m_placeholders;
     QPointer<TUserResult> m_resultsWindow;
     QPointer<TExportImport> m_exportImport;
     std::map<SetupBlockType, QPointer<QWidget>> m_setupPages;
-    std::map<QWidget*, QPointer<QMdiSubWindow>> m_subWindows;
-    QPointer<QWidget> m_shown;
 
     QTimer* m_timer1 = nullptr;
     /// The clock timer is on (`Timer1` enabled); it fires only when a tick is of use.
