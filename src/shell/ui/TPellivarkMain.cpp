@@ -105,12 +105,10 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
         if (m_handlers.AnswerbuttonBlinkTimer)
             m_handlers.AnswerbuttonBlinkTimer();
     });
-    m_metronomeTimer = new QTimer(this);
-    m_metronomeTimer->setInterval(200);
-    connect(m_metronomeTimer, &QTimer::timeout, this, &TPellivarkMain::MetronomeTimerTimer);
+    m_metronome = new VisualMetronome([this] { return m_toolWindows->ToolWindowVisible(1); }, this);
     Register(ControlId(MainControl::LightDisplaytime), m_lightDisplaytime);
     Register(ControlId(MainControl::AnswerbuttonBlink), m_answerbuttonBlink);
-    Register(ControlId(MainControl::MetronomeTimer), m_metronomeTimer);
+    Register(ControlId(MainControl::MetronomeTimer), &m_metronome->Timer());
 
     MakeSlots();
     m_toolWindows->Bar(2)->SetCaption(QStringLiteral("Tutor"));
@@ -952,7 +950,7 @@ bool TPellivarkMain::event(QEvent* event)
         return true;
     }
     if (event->type() == SequencerNotifyEvent::Type()) {
-        SequencerNotify(static_cast<const SequencerNotifyEvent*>(event)->Code());
+        m_metronome->SequencerNotify(static_cast<const SequencerNotifyEvent*>(event)->Code());
         return true;
     }
     if (event->type() == WaveInPitchEvent::EventType()) {
@@ -981,10 +979,6 @@ void TPellivarkMain::StopMidiInput()
         m_handlers.StopMidiInput();
 }
 
-} // namespace pv
-
-namespace pv {
-
 void TPellivarkMain::MetroClick()
 {
     if (m_handlers.MetroClick)
@@ -995,30 +989,6 @@ void TPellivarkMain::SpeedButton12Click()
 {
     if (m_handlers.SpeedButton12Click)
         m_handlers.SpeedButton12Click();
-}
-
-void TPellivarkMain::SequencerNotify(std::uint32_t code)
-{
-    const SequencerBeat beat = SequencerBeatOf(code);
-    m_metronomeBeatsPerBar = beat.BeatsPerBar;
-    PaintMetronome(beat.Beat, beat.BeatsPerBar);
-}
-
-void TPellivarkMain::PaintMetronome(int beat, int beatsPerBar)
-{
-    if (m_toolWindows->ToolWindowVisible(1))
-        m_paintBox2->PaintMetronome(beat, beatsPerBar);
-}
-
-void TPellivarkMain::PaintBox2Paint()
-{
-    m_paintBox2->PaintBox2Paint();
-}
-
-void TPellivarkMain::MetronomeTimerTimer()
-{
-    PaintMetronome(0, m_metronomeBeatsPerBar);
-    m_metronomeTimer->stop();
 }
 
 } // namespace pv

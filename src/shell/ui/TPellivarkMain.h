@@ -13,7 +13,7 @@
 #include "shell/main/MainWindowUi.h"
 #include "shell/main/ui/ControlBoard.h"
 #include "shell/main/ui/WorkArea.h"
-#include "shell/metronome/ui/MetronomePaintBox.h"
+#include "shell/metronome/ui/VisualMetronome.h"
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
@@ -203,15 +203,14 @@ public:
     void MetroClick() override;
     void SpeedButton12Click() override;
 
-    /// A sequencer notification's beat and bar on the visual metronome.
-    void SequencerNotify(std::uint32_t code);
-    /// The visual metronome shows beat of beatsPerBar, only while its tool window shows.
-    void PaintMetronome(int beat, int beatsPerBar);
-    /// The visual metronome at rest without beat boxes.
-    void PaintBox2Paint();
-    /// Clears the lit beat: the bar of the last notification with no beat lit; stops itself.
-    void MetronomeTimerTimer();
-    MetronomePaintBox& MetronomeBox() const { return *m_paintBox2; }
+    // The visual metronome.
+    void PaintMetronome(int beat, int beatsPerBar)
+    {
+        m_metronome->PaintMetronome(beat, beatsPerBar);
+    }
+    void PaintBox2Paint() { m_metronome->PaintBox2Paint(); }
+    void MetronomeTimerTimer() { m_metronome->MetronomeTimerTimer(); }
+    MetronomePaintBox& MetronomeBox() const { return m_metronome->Box(); }
     void SetMenuTick(SettingsMenuItem item, bool ticked) override;
     void SetAutoNewQuestTimerInterval(int milliseconds) override;
     void ApplyShownControls(std::uint32_t tipsMask) override;
@@ -303,10 +302,7 @@ private:
     QLabel* m_label15 = nullptr;
     ScorePanel* m_scorePanel = nullptr;
     QSlider* m_trackBar1 = nullptr;
-    MetronomePaintBox* m_paintBox2 = nullptr;
-    QTimer* m_metronomeTimer = nullptr;
-    /// The metronome timer's tag: beats per bar of the last notification.
-    int m_metronomeBeatsPerBar = 0;
+    VisualMetronome* m_metronome = nullptr;
     QString m_setupChooserFolder;
     std::function<void(const QString&)> m_helpFile;
     std::array<ResultColumn, kResultColumnCount> m_resultColumns{};

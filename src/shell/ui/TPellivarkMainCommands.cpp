@@ -134,9 +134,7 @@ void TPellivarkMain::MakeSlots()
     });
     slot(helpButton);
 
-    m_paintBox2 = new MetronomePaintBox;
-    m_paintBox2->setObjectName(QStringLiteral("PaintBox2"));
-    slot(m_paintBox2);
+    slot(&m_metronome->Box());
 
     // The tutor's progress; a click on it shows the step information.
     for (const char* name : {"Label6", "Label2"}) {
