@@ -357,6 +357,7 @@ void TPellivarkMain::MakeMenus()
                 }
                 break;
             case LayoutEntry::Type::Slot:
+                // A menu has no slots: its submenus are command rows.
                 break;
             }
         }
