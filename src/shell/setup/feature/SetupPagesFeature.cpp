@@ -60,26 +60,25 @@ void SetupPagesFeature::MakeChooser()
         },
         &m_s.Window.Widget());
     m_levels->setObjectName(QStringLiteral("LevelsForm"));
-    m_levels->SetHelp([&window = m_s.Window](int context) { window.ShowHelpTopic(context); });
+    m_levels->SetHelp([&help = m_s.Help](int context) { help.ShowHelpTopic(context); });
 }
 
 void SetupPagesFeature::MakeChordOps()
 {
-    const Later<PellivarkMainModel>& model = m_s.Model;
     const TSettingsRec& settings = m_s.App.ProgramSettings;
     // The item editor takes the MIDI input while it is open.
     m_chordOps = new TChordOps(
         ChordOpsContext{m_s.App.Setup, m_s.Items, &m_s.MidiOut, m_s.HeldKeys, m_s.App.Spacing,
                         m_s.Strings, m_s.Prompts,
                         [&settings] { return static_cast<int>(settings.KindPairs[1][1]); },
-                        [&model] { return !model || model->UserRights[2]; }, m_s.RunDialog,
+                        [&rights = m_s.App.Rights] { return rights.OwnItems; }, m_s.RunDialog,
                         [&lending = m_s.MidiLending](bool open) {
                             if (open)
                                 lending.Lend(kMidiInItemEditor);
                             else
                                 lending.GiveBack();
                         },
-                        [&window = m_s.Window](int context) { window.ShowHelpTopic(context); }},
+                        [&help = m_s.Help](int context) { help.ShowHelpTopic(context); }},
         &m_s.Window.Widget());
     m_s.Window.SetSetupPage(SetupBlockType::Options, m_chordOps);
     m_pages.Add(SetupBlockType::Options,

@@ -25,7 +25,7 @@ TutorFeature::TutorFeature(ShellServices& services) : m_s(services)
     QWidget& window = m_s.Window.Widget();
     m_chooser = new TChooseTutor(m_s.App, m_s.Data, m_s.Tutor, m_s.Strings, &window);
     m_chooser->setObjectName(QStringLiteral("ChooseTutorForm"));
-    m_chooser->SetHelp([&shell = m_s.Window](int context) { shell.ShowHelpTopic(context); });
+    m_chooser->SetHelp([&help = m_s.Help](int context) { help.ShowHelpTopic(context); });
     m_chooseTutor = [this] {
         return m_chooser ? m_chooser->ChooseTutorForCurrentUser(m_s.RunDialog) : kNoTutorChosen;
     };
@@ -44,7 +44,6 @@ void TutorFeature::Wire(MainWindowHandlers& handlers)
     handlers.Panel2Click = [this] { m_run->Panel2Click(); };
     const Later<PellivarkMainModel>& model = m_s.Model;
     ExerciseWindowSet& exercises = m_s.Exercises;
-    IMainWindowUi& controls = m_s.Window.Controls();
     AppState& app = m_s.App;
     m_s.Tutor.SetLoadedHook([&model, &app] {
         const std::optional<ExerciseKind> kind = app.MainWindow.CurrentKind;
@@ -61,11 +60,8 @@ void TutorFeature::Wire(MainWindowHandlers& handlers)
             if (TExerciseBaseClass* exercise = exercises.Window(kind))
                 exercise->StopPlaying();
         },
-        [&model, &controls] {
-            controls.SetDown(MainControl::SpeedButton10, false);
-            model->Speed1Click(kTutorTag);
-        },
-        [&model] { return model->UserRights[1]; },
+        [&model] { model->Speed1Click(kEndTutorTag); },
+        [&rights = app.Rights] { return rights.ChooseTutor; },
         [this] { return m_chooseTutor ? m_chooseTutor() : kNoStepChoice; },
         [&model] { (void)model->EnableTutorKinds(); },
     });
