@@ -1,6 +1,7 @@
 // The settings, wizard, tips and links bound to the running program.
 #include "shell/settings/feature/SettingsFeatures.h"
 
+#include "exercises/items/UserItemTables.h"
 #include "exercises/ui/TAkkord.h"
 #include "exercises/ui/TControlButton.h"
 #include "exercises/ui/TRhythmWindow.h"
@@ -21,6 +22,7 @@
 #include "shell/startmenu/StartMenuModel.h"
 #include "shell/state/AppState.h"
 #include "shell/tips/ui/TTipform.h"
+#include "shell/tutor/TTutorDefine.h"
 #include "shell/wizard/ui/TConfigWizard.h"
 
 #include <QAction>
@@ -70,7 +72,27 @@ private:
     LanguageTargets& m_targets;
 };
 
+/// The MIDI input as the settings choose its device.
+class MidiInSelection final : public IMidiInputSelection
+{
+public:
+    explicit MidiInSelection(TMidiIn& in) : m_in(in) {}
+    void AddPlaceholder() override { m_in.AddPlaceholder(); }
+    bool SelectByName(QString& name) override { return m_in.SelectByName(name); }
+
+private:
+    TMidiIn& m_in;
+};
+
 } // namespace
+
+std::unique_ptr<ExerciseWindowSet> MakeExerciseWindowSet(AppState& app, const ItemTables& items)
+{
+    auto windows = std::make_unique<ExerciseWindowSet>(
+        app.Setup, items, [&app] { return IdentificationSettingsOf(app.ProgramSettings); });
+    windows->SetRhythmSettings([&app] { return RhythmSettingsOf(app.ProgramSettings); });
+    return windows;
+}
 
 SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureContext context)
     : m_s(services), m_c(std::move(context))
@@ -99,6 +121,68 @@ SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureConte
     if (m_c.Links == nullptr)
         m_desktop = std::make_unique<DesktopOpener>();
     m_url = std::make_unique<TURL>(m_c.Links != nullptr ? *m_c.Links : *m_desktop);
+    MakeApplier();
+}
+
+void SettingsFeatures::MakeApplier()
+{
+    m_midiInSelection = std::make_unique<MidiInSelection>(m_c.MidiIn);
+    m_applier = std::make_unique<ProgramSettingsApplier>(ProgramSettingsContext{
+        m_s.Data,
+        m_s.App,
+        m_s.Items,
+        SettingsEnvironment{m_s.Data.folders.ProgramFolder + QStringLiteral("Language/")},
+        m_s.Window.SettingsUi(),
+        m_s.MidiOut,
+        m_c.WaveOut,
+        m_c.Sequencer,
+        *m_midiInSelection,
+        WizardMaker(),
+        m_c.ControlNotes,
+        [this](std::size_t index) {
+            return m_s.Model && index < m_s.Model->UserRights.size() &&
+                   m_s.Model->UserRights[index];
+        },
+        // While a tutor runs the tables are the tutor's, never the user's to keep.
+        [this] {
+            return !m_s.Tutor.CustomItemsInstalled() &&
+                   UserItemsChanged(m_s.App.LoadedItems, m_s.Items);
+        },
+        [this](const QString& fileName, std::uint8_t flags) {
+            return pv::LoadLanguageFile(fileName, flags, m_c.Language());
+        },
+    });
+}
+
+void SettingsFeatures::ApplyProgramSettings()
+{
+    IgnoreResult(m_applier->ApplyProgramSettings(),
+                 "a Setting.dat that cannot be read was shown by its reading, and the defaults "
+                 "are in force");
+    MirrorSettingsIntoWindow();
+}
+
+void SettingsFeatures::StoreProgramSettings(bool asDefaults)
+{
+    IgnoreResult(m_applier->StoreProgramSettings(asDefaults),
+                 "each write that failed was shown by the store");
+}
+
+void SettingsFeatures::MirrorSettingsIntoWindow()
+{
+    const TSettingsRec& settings = m_s.App.ProgramSettings;
+    for (std::size_t n = 0; n < settings.ToolWindows.size(); ++n)
+        m_s.Window.SetToolWindowAllowed(static_cast<int>(n), settings.ToolWindows[n].Visible != 0);
+    m_s.Window.SetAnswerSounds(
+        AnswerSoundsOf(settings, m_s.Data.folders.ProgramFolder + QStringLiteral("Media/")));
+    m_s.Exercises.ApplyProgramSettings();
+    // The menus' ticks follow the settings just applied.
+    m_s.Commands.Refresh();
+}
+
+bool SettingsFeatures::Listening() const
+{
+    return m_s.Model && m_s.Model->SettingsDialogOpen;
 }
 
 SettingsFeatures::~SettingsFeatures() = default;
@@ -119,7 +203,7 @@ ProgramSettingsCommand& SettingsFeatures::SettingsCommand()
             m_s.Strings,
             m_s.Model->SettingsDialogOpen,
             [this](ProgramSettingsModel& model) { return MakeSettingsDialog(model); },
-            m_c.StoreProgramSettings,
+            [this](bool asDefaults) { StoreProgramSettings(asDefaults); },
         });
     }
     return *m_command;
@@ -165,7 +249,7 @@ bool SettingsFeatures::WizardPending() const
     return m_c.OfferWizard && m_wizard->Pending();
 }
 
-QObject* SettingsFeatures::SettingsDialogReceiver() const
+QObject* SettingsFeatures::Receiver() const
 {
     return m_dialog.data();
 }
@@ -320,7 +404,7 @@ void SettingsFeatures::RepaintNoteView(ExerciseKind kind)
 
 void SettingsFeatures::MirrorSettings()
 {
-    m_c.MirrorSettingsIntoWindow();
+    MirrorSettingsIntoWindow();
     m_s.Window.Controls().SetChecked(MainControl::Autonewquest1,
                                      m_s.App.ProgramSettings.AutoNewQuestion);
     for (ExerciseKind kind : kExerciseKinds) {
