@@ -97,8 +97,8 @@ std::unique_ptr<ExerciseWindowSet> MakeExerciseWindowSet(AppState& app, const It
 SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureContext context)
     : m_s(services), m_c(std::move(context))
 {
-    m_services = std::make_unique<ProgramSettingsServices>(m_s.MidiOut, m_c.MidiIn, m_c.WaveOut,
-                                                           m_c.Sequencer, m_c.Waves);
+    m_dialogDevices = std::make_unique<ProgramSettingsServices>(
+        m_s.MidiOut, m_c.MidiIn, m_c.WaveOut, m_c.Sequencer, m_c.Waves);
     m_wizardDevices = std::make_unique<MidiOutWizardDevices>(m_s.MidiOut);
     m_wizard = std::make_unique<ConfigWizardService>(ConfigWizardContext{
         m_s.App.ProgramSettings,
@@ -198,7 +198,7 @@ ProgramSettingsCommand& SettingsFeatures::SettingsCommand()
             programFolder + QStringLiteral("Media/"),
             m_s.App.MainWindow,
             *this,
-            *m_services,
+            *m_dialogDevices,
             m_s.Prompts,
             m_s.Strings,
             m_s.Model->SettingsDialogOpen,

@@ -136,7 +136,8 @@ private:
 
     ShellServices& m_s;
     SettingsFeatureContext m_c;
-    std::unique_ptr<ISettingsDialogServices> m_services;
+    /// The devices the settings dialog tries out (not the shell's services, m_s).
+    std::unique_ptr<ISettingsDialogServices> m_dialogDevices;
     std::unique_ptr<ProgramSettingsCommand> m_command;
     QPointer<TProgramSettings> m_dialog;
     std::unique_ptr<IConfigWizardDevices> m_wizardDevices;
