@@ -2,26 +2,15 @@
 #include "shell/ui/PellivarkProgram.h"
 
 #include "exercises/ui/AnswerSoundEffect.h"
-#include "exercises/ui/TAkkord.h"
-#include "exercises/ui/TChordOps.h"
-#include "exercises/ui/TControlButton.h"
-#include "exercises/ui/TIntervalSam.h"
 #include "exercises/ui/TLevels.h"
-#include "exercises/ui/TMelodyOps.h"
 #include "exercises/ui/TRhythmWindow.h"
-#include "exercises/ui/TRytmeImit.h"
-#include "exercises/ui/TRytmeKorr.h"
-#include "exercises/ui/TRytmeLaes.h"
-#include "exercises/ui/TRytmeOps.h"
 #include "music/base/Clock.h"
 #include "music/base/ExerciseKindUi.h"
-#include "music/data/SharedFile.h"
 #include "music/devices/FluidMidiFilePlayer.h"
 #include "music/devices/MicEngine.h"
 #include "music/input/MicInput.h"
 #include "music/ui/KeyStateTracker.h"
 #include "music/ui/QtPrompts.h"
-#include "music/ui/TRangeBox.h"
 #include "shell/answerinput/feature/AnswerInputFeature.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainWindowHandlers.h"
@@ -31,7 +20,6 @@
 #include "shell/main/feature/MainFeature.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
 #include "shell/metronome/MetronomeControls.h"
-#include "shell/microphone/MicrophoneControls.h"
 #include "shell/results/feature/ResultsFeature.h"
 #include "shell/settings/SettingsMenuCommands.h"
 #include "shell/settings/feature/SettingsFeatures.h"
@@ -40,18 +28,13 @@
 #include "shell/startmenu/ui/TMenuDialog.h"
 #include "shell/startmenu/ui/TVelkommen.h"
 #include "shell/tutor/TTutorDefine.h"
-#include "shell/tutor/TutorRun.h"
 #include "shell/tutor/feature/TutorFeature.h"
 #include "shell/ui/TPellivarkMain.h"
 
-#include <algorithm>
 #include <exception>
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QToolButton>
 
 namespace pv {
 
