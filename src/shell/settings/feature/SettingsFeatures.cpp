@@ -139,10 +139,6 @@ void SettingsFeatures::MakeApplier()
         *m_midiInSelection,
         WizardMaker(),
         m_c.ControlNotes,
-        [this](std::size_t index) {
-            return m_s.Model && index < m_s.Model->UserRights.size() &&
-                   m_s.Model->UserRights[index];
-        },
         // While a tutor runs the tables are the tutor's, never the user's to keep.
         [this] {
             return !m_s.Tutor.CustomItemsInstalled() &&
