@@ -96,8 +96,9 @@ PellivarkProgram::~PellivarkProgram()
     m_midiOut.SetNotifyTargets(nullptr);
     if (m_answerSound)
         m_answerSound->Stop();
-    // The features in the reverse order of their making; the microphone goes before the
-    // windows it reports to.
+    // The features that reach the others go first, the last made first: the microphone goes
+    // before the windows it reports to, the main model before the settings it applies. The
+    // features whose windows the main window owns go after it.
     m_answerInput.reset();
     m_modelLater.Set(nullptr);
     m_model = nullptr;
