@@ -83,7 +83,7 @@ PellivarkProgram::PellivarkProgram(ProgramOptions options)
     m_window->BuildCommands(m_commands);
     RegisterTexts();
     // The built-in English before any language file: the program reads well without one.
-    ApplyBuiltInTexts(Language());
+    ApplyBuiltInTexts(m_features->Language());
     m_model->Lusk();
 }
 
@@ -194,10 +194,9 @@ void PellivarkProgram::MakeSettings()
     m_features = std::make_unique<SettingsFeatures>(
         *m_services,
         SettingsFeatureContext{m_midiIn, m_waveOut, m_sequencer, m_answerSound.get(), *m_micInput,
-                               m_routing->ControlNotes(),
-                               [this]() -> LanguageContext& { return Language(); },
-                               &m_startMenu->Window().Model(), m_startMenu->Service(), *m_routing,
-                               m_options.OfferConfigWizard, m_options.Links});
+                               m_routing->ControlNotes(), m_strings, &m_startMenu->Window().Model(),
+                               m_startMenu->Service(), *m_routing, m_options.OfferConfigWizard,
+                               m_options.Links});
     m_startMenu->SetWebLink([this] { m_features->OpenWebSite(); });
     m_routing->ListenTo(*m_features, m_setupPages->ChordOps(), &m_startMenu->Service());
 }
@@ -266,22 +265,6 @@ TMenuDialog& PellivarkProgram::StartMenu()
 IStartMenu& PellivarkProgram::StartMenuService()
 {
     return m_startMenu->Service();
-}
-
-LanguageContext& PellivarkProgram::Language()
-{
-    if (!m_language) {
-        m_language = std::make_unique<LanguageContext>(LanguageContext{
-            m_strings,
-            m_items,
-            m_targets,
-            m_prompts,
-            &m_startMenu->Window().Model(),
-            [this] { return m_model != nullptr && m_model->SettingsDialogOpen; },
-            [this] { return m_features != nullptr && m_features->WizardPending(); },
-        });
-    }
-    return *m_language;
 }
 
 void PellivarkProgram::RegisterTexts()

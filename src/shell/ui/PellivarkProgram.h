@@ -209,7 +209,6 @@ private:
     /// Every feature's commands, registered before the window makes its actions of them.
     void RegisterCommands();
     void RegisterTexts();
-    LanguageContext& Language();
 
     ProgramOptions m_options;
     UIStringTable m_strings;
@@ -248,7 +247,6 @@ private:
     std::unique_ptr<MicEngine> m_micEngine;
     std::unique_ptr<MicInput> m_micInput;
     LanguageTargets m_targets;
-    std::unique_ptr<LanguageContext> m_language;
     /// The accidental keys held on the keyboard, for the staves; it outlives the windows.
     std::unique_ptr<KeyStateTracker> m_heldKeys;
     /// The main window's model as the features reach it, once it is made.

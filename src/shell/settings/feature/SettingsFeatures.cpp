@@ -113,6 +113,15 @@ SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureConte
         [this](ConfigWizardModel& model) { return MakeWizardDialog(model); },
     });
 
+    m_language = std::make_unique<LanguageContext>(LanguageContext{
+        m_c.StringTable,
+        m_s.Items,
+        m_s.Texts,
+        m_s.Prompts,
+        m_c.StartMenuText,
+        [this] { return Listening(); },
+        [this] { return WizardPending(); },
+    });
     m_tips = std::make_unique<TipService>(
         m_s.App.ProgramSettings.TipsMask, m_s.Strings, [this](const QString& text) {
             return TTipform::Run(text, m_s.Strings, m_s.RunDialog, &m_s.Window.Widget());
@@ -145,7 +154,7 @@ void SettingsFeatures::MakeApplier()
                    UserItemsChanged(m_s.App.LoadedItems, m_s.Items);
         },
         [this](const QString& fileName, std::uint8_t flags) {
-            return pv::LoadLanguageFile(fileName, flags, m_c.Language());
+            return pv::LoadLanguageFile(fileName, flags, Language());
         },
     });
 }
@@ -316,7 +325,7 @@ bool SettingsFeatures::LoadLanguageFile(const QString& path)
     StartMenuModel* menu = m_c.StartMenuText;
     const QStringList lines = menu != nullptr ? menu->Descriptions : QStringList();
     const int stop = menu != nullptr ? menu->ScrollStopLine : 0;
-    if (!pv::LoadLanguageFile(path, kLanguageAllTables, m_c.Language())) {
+    if (!pv::LoadLanguageFile(path, kLanguageAllTables, Language())) {
         if (menu != nullptr) {
             menu->Descriptions = lines;
             menu->ScrollStopLine = stop;
@@ -333,7 +342,7 @@ bool SettingsFeatures::LoadLanguageFile(const QString& path)
 
 void SettingsFeatures::LoadDialogTexts(const QString& path)
 {
-    pv::LoadLanguageFile(path, kLanguageDialogTable, m_c.Language());
+    pv::LoadLanguageFile(path, kLanguageDialogTable, Language());
 }
 
 void SettingsFeatures::SetHelpFile(const QString& path)

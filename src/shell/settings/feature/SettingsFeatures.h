@@ -5,6 +5,7 @@
 
 #include "music/data/DataFiles.h"
 #include "shell/app/ShellServices.h"
+#include "shell/language/LanguageLoader.h"
 #include "shell/links/TURL.h"
 #include "shell/main/MainWindowUi.h"
 #include "shell/settings/ProgramSettingsApplier.h"
@@ -34,7 +35,6 @@ class StartMenuModel;
 class TMidiIn;
 class TMidiOut;
 class TProgramSettings;
-struct LanguageContext;
 struct MainWindowHandlers;
 class AppState;
 struct SetupState;
@@ -51,7 +51,8 @@ struct SettingsFeatureContext
     IAnswerSound* Waves;
     MicInput& Microphone;
     ControlNoteSet& ControlNotes;
-    std::function<LanguageContext&()> Language;
+    /// The string table a language file fills.
+    UIStringTable& StringTable;
     /// The start menu's text and its greeting (none before the menu exists).
     StartMenuModel* StartMenuText;
     IStartMenu& StartMenu;
@@ -88,6 +89,8 @@ public:
 
     /// Made on first use, once the main window's model (which keeps the dialog's flag) is.
     ProgramSettingsCommand& SettingsCommand();
+    /// What a language file's texts reach.
+    LanguageContext& Language() { return *m_language; }
 
     // IProgramSettingsService: a Setting.dat that cannot be read or written was shown by the
     // reading or the store.
@@ -146,6 +149,7 @@ private:
     std::unique_ptr<ProgramSettingsApplier> m_applier;
     NoConfigWizardMaker m_noWizardMaker;
     NullConfigWizard m_noWizard;
+    std::unique_ptr<LanguageContext> m_language;
     std::unique_ptr<TipService> m_tips;
     std::unique_ptr<IDocumentOpener> m_desktop;
     std::unique_ptr<TURL> m_url;
