@@ -251,6 +251,7 @@ private:
     std::unique_ptr<KeyStateTracker> m_heldKeys;
     /// The main window's model as the features reach it, once it is made.
     Later<PellivarkMainModel> m_modelLater;
+    /// The main feature's model, for the window's handlers that ask it.
     PellivarkMainModel* m_model = nullptr;
     /// What the features are made from; the features, below, go before it.
     std::unique_ptr<ShellServices> m_services;
