@@ -247,11 +247,6 @@ void PellivarkProgram::WireWindow()
     window.SetHandlers(std::move(handlers));
 }
 
-AnswerInputCommands& PellivarkProgram::AnswerInput()
-{
-    return m_answerInput->Commands();
-}
-
 TVelkommen* PellivarkProgram::AboutWindow() const
 {
     return m_main->AboutWindow();
@@ -295,11 +290,6 @@ void PellivarkProgram::RegisterCommands()
     (void)m_main->Register();
 }
 
-TutorRun& PellivarkProgram::Tutor()
-{
-    return m_tutor->Run();
-}
-
 void PellivarkProgram::SetChooseTutor(std::function<int()> chooseTutor)
 {
     m_tutor->SetChooseTutor(std::move(chooseTutor));
@@ -308,21 +298,6 @@ void PellivarkProgram::SetChooseTutor(std::function<int()> chooseTutor)
 ResultsCommands* PellivarkProgram::Results()
 {
     return m_resultsFeature ? m_resultsFeature->Results() : nullptr;
-}
-
-ReportsCommand* PellivarkProgram::Reports()
-{
-    return m_resultsFeature ? m_resultsFeature->Reports() : nullptr;
-}
-
-ExportImportCommand* PellivarkProgram::ExportImport()
-{
-    return m_resultsFeature ? m_resultsFeature->ExportImport() : nullptr;
-}
-
-TLevels* PellivarkProgram::SetupChooser()
-{
-    return m_setupPages->SetupChooser();
 }
 
 TChordOps* PellivarkProgram::ChordOps() const

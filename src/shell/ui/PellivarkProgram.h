@@ -46,7 +46,6 @@
 
 namespace pv {
 
-class AnswerInputCommands;
 class AnswerInputFeature;
 class AnswerSoundEffect;
 class TVelkommen;
@@ -63,7 +62,6 @@ class SettingsFeatures;
 class IDocumentOpener;
 class FluidMidiFilePlayer;
 class KeyStateTracker;
-class TLevels;
 class TMenuDialog;
 class TPellivarkMain;
 class ResultsCommands;
@@ -72,13 +70,10 @@ class StartMenuFeature;
 class ExerciseWindowsFeature;
 class TutorFeature;
 class SetupPagesFeature;
-class ReportsCommand;
-class ExportImportCommand;
 class TTutorDefine;
 class TChordOps;
 class TMelodyOps;
 class TRytmeOps;
-class TutorRun;
 
 struct ProgramOptions
 {
@@ -137,8 +132,6 @@ public:
     ItemTables& Items() { return m_items; }
     ExerciseWindowSet& Exercises() { return *m_exercises; }
     TMenuDialog& StartMenu();
-    /// The setup chooser (`LevelsForm`); null when it could not be made.
-    TLevels* SetupChooser();
     /// The start menu as the main window's decisions see it.
     IStartMenu& StartMenuService();
     const UIStringTable& Strings() const { return m_strings; }
@@ -169,8 +162,6 @@ public:
 
     /// The main window's commands.
     CommandRegistry& Commands() { return m_commands; }
-    /// The Answer Input menu.
-    AnswerInputCommands& AnswerInput();
     /// The splash as the About command shows it; null until it was asked for.
     TVelkommen* AboutWindow() const;
 
@@ -183,13 +174,8 @@ public:
     /// The setup page of melody dictation.
     TMelodyOps* MelodyOps() const;
 
-    /// The tutor run (its steps, labels and dialogs).
-    TutorRun& Tutor();
-    /// The results view and its commands, the reports, export and import; null when their
-    /// window could not be made.
+    /// The results view and its commands; null when its window could not be made.
     ResultsCommands* Results();
-    ReportsCommand* Reports();
-    ExportImportCommand* ExportImport();
     /// The tutor chooser, modal: 1 when a tutor was chosen, 2 when none was. Unset: none.
     void SetChooseTutor(std::function<int()> chooseTutor);
 
