@@ -12,6 +12,7 @@
 #include "music/ui/KeyStateTracker.h"
 #include "music/ui/QtPrompts.h"
 #include "shell/answerinput/feature/AnswerInputFeature.h"
+#include "shell/help/feature/HelpFeature.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainWindowHandlers.h"
 #include "shell/main/PellivarkMainModel.h"
@@ -107,6 +108,7 @@ PellivarkProgram::~PellivarkProgram()
     m_tutor.reset();
     m_results.reset();
     m_clock.reset();
+    m_help.reset();
     m_window.reset();
     m_startMenu.reset();
     m_introPlayer.reset();
@@ -152,10 +154,14 @@ void PellivarkProgram::MakeMainWindow()
         m_results =
             std::make_unique<ResultBookkeeping>(m_app, *m_clock, m_data, *m_tutorDefine, m_prompts,
                                                 m_strings, m_tutorDefine->UsersTutorTitles());
-        m_services = std::make_unique<ShellServices>(ShellServices{
-            m_app, m_items, m_data, m_strings, m_prompts, m_modalGuard, m_runDialog, m_commands,
-            m_targets, *m_clock, *m_results, *m_tutorDefine, *m_exercises, m_midiOut,
-            *m_answerSound, m_midiLending, *m_heldKeys, *m_window, m_modelLater});
+        m_help = std::make_unique<HelpFeature>(m_prompts, m_strings, *m_window, m_app.MainWindow);
+        m_window->SetHelpFileSink(
+            [help = m_help.get()](const QString& path) { help->SetHelpFile(path); });
+        m_services = std::make_unique<ShellServices>(
+            ShellServices{m_app,         m_items,        m_data,       m_strings, m_prompts,
+                          m_modalGuard,  m_runDialog,    m_commands,   m_targets, *m_clock,
+                          *m_results,    *m_tutorDefine, *m_exercises, m_midiOut, *m_answerSound,
+                          m_midiLending, *m_heldKeys,    *m_window,    *m_help,   m_modelLater});
         m_routing = std::make_unique<ExerciseRouting>(*m_services, m_midiIn, *m_answerSound,
                                                       *m_settingsMenu);
         m_midiOut.SetNotifyTargets(m_routing.get());
@@ -165,6 +171,7 @@ void PellivarkProgram::MakeMainWindow()
         m_midiOut.SetNotifyTargets(nullptr);
         m_routing.reset();
         m_services.reset();
+        m_help.reset();
         m_window.reset();
         m_prompts.ShowError(QStringLiteral("error initializing main form"),
                             m_strings.StrMessageTitle);
@@ -287,6 +294,7 @@ void PellivarkProgram::RegisterCommands()
     (void)m_resultsFeature->Register();
     (void)m_metronome->Register(m_commands);
     (void)m_answerInput->Register();
+    (void)m_help->Register(m_commands);
     (void)m_main->Register();
 }
 

@@ -68,6 +68,7 @@ class ResultsCommands;
 class ResultsFeature;
 class StartMenuFeature;
 class ExerciseWindowsFeature;
+class HelpFeature;
 class TutorFeature;
 class SetupPagesFeature;
 class TTutorDefine;
@@ -240,6 +241,7 @@ private:
     /// The main feature's model, for the window's handlers that ask it.
     PellivarkMainModel* m_model = nullptr;
     /// What the features are made from; the features, below, go before it.
+    std::unique_ptr<HelpFeature> m_help;
     std::unique_ptr<ShellServices> m_services;
     std::unique_ptr<TutorFeature> m_tutor;
 

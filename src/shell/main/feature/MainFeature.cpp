@@ -70,10 +70,6 @@ void MainFeature::Wire(MainWindowHandlers& handlers)
         m_model->Speed1Click(tag);
         m_s.Commands.Refresh();
     };
-    handlers.ExerciseMenuOpens = [this](int tag) {
-        if (const std::optional<ExerciseKind> kind = KindFromNumber(tag))
-            m_model->AkkordProgress1Click(*kind);
-    };
     handlers.Show = [this] { m_model->FormShow(); };
     handlers.CloseQuery = [this] {
         m_p.Routing.StopAllSound();
@@ -85,10 +81,9 @@ void MainFeature::Wire(MainWindowHandlers& handlers)
         if (m_p.HideSplash)
             m_p.HideSplash();
     };
-    SettingsMenuCommands& menu = m_p.SettingsMenu;
-    handlers.ToolWindowFlag = [&menu](int n, bool on) { menu.SetToolWindowFlag(n, on); };
-    handlers.NoteIdentification = [&menu](int mode) { menu.ChooseNoteIdentification(mode); };
-    handlers.NoteIdentificationMode = [&menu] { return menu.NoteIdentificationMode(); };
+    handlers.ToolWindowFlag = [&menu = m_p.SettingsMenu](int n, bool on) {
+        menu.SetToolWindowFlag(n, on);
+    };
 }
 
 bool MainFeature::Register()
@@ -110,6 +105,7 @@ bool MainFeature::RegisterMainCommands()
     MainCommandServices main;
     main.KindChosen = [this] { return m_s.App.MainWindow.CurrentKind.has_value(); };
     main.ViewTag = [this](int tag) { m_model->Speed1Click(tag); };
+    main.ExerciseMenuOpens = [this](ExerciseKind kind) { m_model->AkkordProgress1Click(kind); };
     main.Close = [this] { m_s.Window.Widget().close(); };
     main.About = [this] { ShowAbout(); };
     main.UserInformation = [this] {

@@ -51,8 +51,7 @@ public:
     MainFeature& operator=(const MainFeature&) = delete;
 
     PellivarkMainModel& Model() { return *m_model; }
-    /// The main window's events: view tags, show, close, the clock, the tool-window flags and
-    /// the note identification.
+    /// The main window's events: view tags, show, close, the clock and the tool-window flags.
     void Wire(MainWindowHandlers& handlers);
     /// The main window's own commands and the tool windows' and the MIDI output's entries
     /// (their one registration each).
