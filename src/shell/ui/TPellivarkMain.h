@@ -102,7 +102,7 @@ public:
 
     IToolWindows& ToolWindows() { return *m_toolWindows; }
     /// The settings' visible flag of tool window n: a wanted window shows only when it is set.
-    void SetToolWindowAllowed(int n, bool allowed);
+    void SetToolWindowAllowed(int n, bool allowed) override;
     bool ToolWindowAllowed(int n) const;
     /// Whether the view wants tool window n now (whatever the settings say).
     bool ToolWindowWanted(int n) const;
@@ -179,7 +179,7 @@ public:
     QTimer* ExerciseTimer(ExerciseHostTimer timer) override;
 
     void SetProgramFontSize(int points) { m_programFontSize = points; }
-    void SetAnswerSounds(AnswerSoundChoice sounds) { m_answerSounds = sounds; }
+    void SetAnswerSounds(AnswerSoundChoice sounds) override { m_answerSounds = sounds; }
     /// The state the clock's repaint mark is kept in; must outlive the window.
     void SetState(pv::MainWindowState& state) { m_state = &state; }
     /// While it is up the window's keys reach no exercise; must outlive the window.
