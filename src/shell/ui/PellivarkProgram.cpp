@@ -496,7 +496,14 @@ void PellivarkProgram::RegisterCommands()
     main.ViewTag = [this](int tag) { m_model->Speed1Click(tag); };
     main.Close = [this] { m_window->close(); };
     main.About = [this] { ShowAbout(); };
-    main.UserInformation = [this] { AskUserInformation(m_app, m_data, m_prompts, m_strings); };
+    main.UserInformation = [this] {
+        const std::optional<UserRenamed> renamed =
+            AskUserInformation(m_app, m_data, m_prompts, m_strings);
+        if (renamed && m_startMenu)
+            m_startMenu->UserRenamed(renamed->Before, renamed->After);
+        if (renamed && m_resultsFeature)
+            m_resultsFeature->UserRenamed();
+    };
     main.UserKnown = [this] { return m_app.Users.CurrentUser != nullptr; };
     main.NotAvailable = [this](const QString& text) {
         m_prompts.ShowInfo(text, m_strings.StrProgramTitle);
