@@ -67,6 +67,9 @@ public:
     virtual void SetExerciseWindow(ExerciseKind kind, QWidget* window) = 0;
     /// The text of statistics period entry index, without its accelerator mark.
     virtual QString StatisticsPeriodText(int index) const = 0;
+    /// The caption the exercise windows carry (the setup in force, or the tutor's): the title
+    /// bar shows it beside the program's name.
+    virtual void SetChildCaption(const QString& caption) = 0;
 };
 
 /// A part made after the features that they reach only once it exists.

@@ -63,7 +63,8 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
     : QMainWindow(parent), m_prompts(prompts), m_strings(strings)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Pellivark Pro"));
+    m_title.SetProductTitle(QStringLiteral("Pellivark Pro"));
+    setWindowTitle(m_title.Text());
     m_toolWindowAllowed.fill(true);
     m_toolWindowWanted.fill(false);
     m_toolWindowWanted[0] = true;
@@ -169,7 +170,10 @@ const TPellivarkMain::Control* TPellivarkMain::Find(MainControl control) const
 void TPellivarkMain::RegisterTextTargets(const TextTargetSink& sink)
 {
     const QString form = objectName();
-    sink(form, [this](const QString& text) { setWindowTitle(text); });
+    sink(form, [this](const QString& text) {
+        m_title.SetProductTitle(text);
+        setWindowTitle(m_title.Text());
+    });
     // The commands under the keys their rows name.
     if (m_commands != nullptr) {
         for (const QString& id : m_commands->Ids()) {
@@ -335,6 +339,9 @@ void TPellivarkMain::ShowInWorkArea(QWidget* window)
         shown->showMaximized();
         m_mdi->setActiveSubWindow(shown);
     }
+    // A maximised window that is hidden gives the frame back the title it had when the window
+    // was maximised, which may name an earlier setup.
+    setWindowTitle(m_title.Text());
 }
 
 void TPellivarkMain::ShowStartMenuMaximized()
@@ -1175,6 +1182,12 @@ WindowShowState TPellivarkMain::MainWindowState() const
 int TPellivarkMain::StatisticsPeriodCount() const
 {
     return static_cast<int>(m_periodItems.size());
+}
+
+void TPellivarkMain::SetChildCaption(const QString& caption)
+{
+    m_title.SetChildCaption(caption);
+    setWindowTitle(m_title.Text());
 }
 
 QString TPellivarkMain::StatisticsPeriodText(int index) const

@@ -8,6 +8,7 @@
 #include "exercises/setup/SetupFile.h"
 #include "exercises/ui/TAkkord.h"
 #include "shell/main/PellivarkMainModel.h"
+#include "shell/main/ViewTags.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
 #include "shell/tutor/TutorDescription.h"
 #include "shell/tutor/TutorFile.h"
@@ -748,6 +749,56 @@ TEST(TutorRunEndToEnd, TurningTheTutorOnOrOffInsideAnExerciseEntersItUnderTheSet
     EXPECT_TRUE(automatic->isActive());
     EXPECT_TRUE(run.Label(MainControl::Label6).isEmpty());
     EXPECT_EQ(FormsSeen(user).size(), 1);
+    EXPECT_EQ(prompts.Count(QStringLiteral("error")), 0);
+}
+
+// The title bar names the setup in force beside the program's name, as a frame names its
+// maximised window: from the start, through every view, after another setup is loaded, and the
+// tutor's while the tutor runs.
+TEST(TutorRunEndToEnd, TheTitleBarNamesTheSetupInForceThroughEveryViewAndUnderTheTutor)
+{
+    Installation installation;
+    ASSERT_TRUE(installation.AddSetup(QStringLiteral("Triads.qib"), DefaultExerciseSetup()));
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    run.User().TutorFileName = QStringLiteral("Chords.tut");
+    run.program.App().ProgramSettings.TutorActive = false;
+    const QString product = QStringLiteral("Pellivark Pro");
+    const auto title = [&run] { return run.Window().windowTitle(); };
+    EXPECT_EQ(title(), product + QStringLiteral(" - [Default_level]")) << "at start-up";
+
+    const auto throughEveryView = [&](const QString& expected) {
+        for (const int tag :
+             {1, kSetupViewTag, kResultsViewTag, 4, kExerciseViewTag, kOverviewTag, 10}) {
+            run.program.Model().Speed1Click(tag);
+            EXPECT_EQ(title(), expected) << "after the switch of tag " << tag;
+        }
+    };
+    throughEveryView(product + QStringLiteral(" - [Default_level]"));
+
+    ASSERT_TRUE(
+        run.program.Model()
+            .Setup()
+            .LoadExerciseSetup(installation.program.File(QStringLiteral("Triads.qib")), false)
+            .Ok());
+    EXPECT_EQ(title(), product + QStringLiteral(" - [Triads]"));
+    throughEveryView(product + QStringLiteral(" - [Triads]"));
+
+    // Under the tutor its setups are in force: the title says so, and no longer once it is off.
+    run.Window().Button(MainControl::Speed1)->click();
+    run.Window().Button(MainControl::SpeedButton10)->click();
+    ASSERT_TRUE(run.program.State().TutorActive);
+    const QString tutor = run.Window().Text(MainControl::Activatetutor1).remove(QLatin1Char('&'));
+    EXPECT_EQ(title(), product + QStringLiteral(" - [") + tutor + QLatin1Char(']'));
+    run.program.Model().Speed1Click(kResultsViewTag);
+    EXPECT_EQ(title(), product + QStringLiteral(" - [") + tutor + QLatin1Char(']'));
+    run.Window().Button(MainControl::SpeedButton1)->click();
+    run.Window().Button(MainControl::SpeedButton10)->click();
+    ASSERT_FALSE(run.program.State().TutorActive);
+    EXPECT_EQ(title(), product + QStringLiteral(" - [Triads]"));
     EXPECT_EQ(prompts.Count(QStringLiteral("error")), 0);
 }
 
