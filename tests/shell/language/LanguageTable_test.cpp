@@ -86,7 +86,7 @@ std::multimap<int, TableRow> ReadEnglishTable()
 
 TEST(LanguageIdTable, NamesExactlyTheIdsOfBothListsSortedAndApart)
 {
-    EXPECT_EQ(kFullIds.size(), 460u);
+    EXPECT_EQ(kFullIds.size(), 465u);
     EXPECT_EQ(kDialogIds.size(), 49u);
     EXPECT_EQ(IdsOfTable(FullLanguageTable()), kFullIds);
     EXPECT_EQ(IdsOfTable(DialogLanguageTable()), kDialogIds);
