@@ -68,13 +68,13 @@ struct AnswerInputServices
     std::function<void(ExerciseKind kind)> RefreshSetupPage;
     /// The by-name entry shown or hidden.
     std::function<void(bool shown)> ShowNameEntry;
-    /// Toggles the microphone button and runs it.
+    /// Switches the microphone over (its button follows).
     std::function<void()> ToggleMicrophone;
     /// MIDI input starts for kind (its exercise window takes the notes).
     std::function<void(ExerciseKind kind)> StartMidiInput;
     /// MIDI input goes nowhere (the device stays open).
     std::function<void()> StopMidiInput;
-    /// Whether the microphone button is down: the microphone entry's tick follows it.
+    /// Whether the microphone is on: the microphone entry's tick follows it.
     std::function<bool()> MicrophoneDown;
 };
 

@@ -35,9 +35,6 @@ QString HelpFailureText(const QString& path, const Failure<HelpFileError>& failu
     case HelpFileError::NotHelpFile:
         why = QStringLiteral("it is no help file of Pellivark");
         break;
-    case HelpFileError::NewerFormat:
-        why = QStringLiteral("it was made for a later version of Pellivark");
-        break;
     case HelpFileError::Damaged:
         why = QStringLiteral("it is damaged (%1)").arg(failure.detail);
         break;

@@ -1,5 +1,4 @@
-// Parsing and printing the help source. The source is checked more strictly than a help file
-// is read: what we ship must have no dead link and no context answered twice.
+// Parsing and printing the help's text.
 #include "shell/help/HelpSource.h"
 
 #include "shell/help/HelpText.h"
@@ -44,7 +43,7 @@ QString Trimmed(QStringList lines)
 
 } // namespace
 
-Result<HelpBook, HelpSourceError> ParseHelpSource(const QString& text)
+Result<HelpBook, HelpSourceError> ParseHelpSource(const QString& text, HelpLinkRule links)
 {
     std::vector<HelpPage> pages;
     std::vector<int> pageLines;
@@ -124,7 +123,7 @@ Result<HelpBook, HelpSourceError> ParseHelpSource(const QString& text)
             return At(pageLines[p], HelpSourceError::BadPage,
                       QStringLiteral("page \"%1\" has no title").arg(page.Key));
         for (const QString& target : HelpLinks(page.Body)) {
-            if (!keys.contains(target))
+            if (links == HelpLinkRule::MustResolve && !keys.contains(target))
                 return At(pageLines[p], HelpSourceError::BadLink,
                           QStringLiteral("page \"%1\" links to \"%2\", which no page is")
                               .arg(page.Key, target));

@@ -20,8 +20,16 @@ enum class HelpSourceError : int
     NoContents = 4, ///< no contents page
 };
 
+/// What a source is held to besides its syntax.
+enum class HelpLinkRule : int
+{
+    MustResolve, ///< what we ship: no link to a page the source does not have
+    MayDangle,   ///< a translation that leaves pages out: such a link shows as its text
+};
+
 /// The book of a source; the detail of a failure names the line or the page.
-Result<HelpBook, HelpSourceError> ParseHelpSource(const QString& text);
+Result<HelpBook, HelpSourceError> ParseHelpSource(const QString& text,
+                                                  HelpLinkRule links = HelpLinkRule::MustResolve);
 
 /// A source that parses back to book.
 QString PrintHelpSource(const HelpBook& book);

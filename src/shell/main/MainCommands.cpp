@@ -7,12 +7,11 @@
 #include "music/strings/UIStrings.h"
 #include "shell/main/ViewTags.h"
 #include "shell/state/AppState.h"
+#include "shell/users/UserLogIn.h"
 
 namespace pv {
 
 namespace {
-
-constexpr qsizetype kFullNameCapacity = 31;
 
 const QString kViews = QStringLiteral("views");
 const QString kExercises = QStringLiteral("exercises");

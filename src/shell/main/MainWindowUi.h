@@ -28,9 +28,6 @@ public:
     virtual void SetViewEntryVisible(ExerciseKind kind, MainView view, bool on) = 0;
     virtual void SetViewEntryChecked(ExerciseKind kind, MainView view, bool on) = 0;
 
-    /// Handles the pending events once (windows paint, input arrives).
-    virtual void PumpMessages() = 0;
-
     /// The start menu maximised without the zoom animation.
     virtual void ShowStartMenuMaximized() = 0;
     /// The exercise window of kind maximised without the zoom animation.

@@ -6,13 +6,13 @@
 #include "music/data/SettingsFile.h"
 #include "music/data/SharedFile.h"
 #include "music/files/Folders.h"
-#include "music/files/RegularFile.h"
 #include "music/strings/UIStrings.h"
-
-#include <fcntl.h>
+#include "shell/startup/StartSetup.h"
+#include "shell/tutor/TutorEnd.h"
+#include "shell/users/RightsGates.h"
+#include "shell/users/UserLogIn.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace pv {
@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint16_t kAllKinds = 0xFFFF;
 constexpr std::int32_t kMinimumToOffer = 5;
-constexpr qsizetype kFullNameCapacity = 31;
 constexpr int kBevel1Width = 89;
 constexpr int kLabel1Margin = 50;
 constexpr int kResultsPanelLeft = 160;
@@ -30,22 +29,6 @@ const QString kCloseWithoutResults =
     QStringLiteral("Your results could not be stored.\n\n"
                    "Do you want to close Pellivark without them? Choose No to keep "
                    "the program open with your answers.");
-
-// The rights every user has; the numbers are the rights' places.
-constexpr std::array<bool, 10> kFixedRights = {true,  true, true,  true, true,
-                                               false, true, false, true, false};
-enum Rights : int
-{
-    SetupRight = 0,
-    ChooseTutorRight = 1,
-    SettingsRight = 3,
-    ResultsRight = 4,
-    UserOverviewRight = 5,
-    TutorRight = 6,
-    TutorSetupRight = 7,
-    ImportExportRight = 8,
-    RefreshRight = 9,
-};
 
 std::uint16_t BitOf(ExerciseKind kind)
 {
@@ -78,43 +61,7 @@ MainControl ExerciseMenuItem(std::optional<ExerciseKind> kind)
     return kExerciseMenuItems[IndexOf(kind)];
 }
 
-// "" and "\" are how records say "no file".
-bool NamesNoFile(const QString& name)
-{
-    return name.isEmpty() || name == QStringLiteral("\\");
-}
-
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
 } // namespace
-
-std::optional<ViewTarget> DecodeViewTag(int tag, std::optional<ExerciseKind> currentKind,
-                                        MainView currentView)
-{
-    if (tag < 0)
-        return std::nullopt;
-    ViewTarget target{currentKind, currentView};
-    const int kindByte = tag & 0xFF;
-    if (kindByte == kNoExerciseTagByte) {
-        target.Kind = std::nullopt;
-    } else if (kindByte != 0) {
-        const std::optional<ExerciseKind> kind = KindFromNumber(kindByte);
-        if (!kind)
-            return std::nullopt;
-        target.Kind = kind;
-    }
-    const int viewBits = (tag >> 8) & 0x0F;
-    if (viewBits > static_cast<int>(MainView::UserOverview))
-        return std::nullopt;
-    if (viewBits != 0)
-        target.View = static_cast<MainView>(viewBits);
-    return target;
-}
 
 PellivarkMainModel::PellivarkMainModel(MainModelServices services)
     : m_s(std::move(services)), m_setupOps(m_s.Setup, m_setupHost, m_s.Prompts, m_s.Strings)
@@ -187,6 +134,10 @@ void PellivarkMainModel::Lusk()
 
 void PellivarkMainModel::Speed1Click(int tag)
 {
+    if (tag == kTutorTag)
+        SetTutorWanted(!m_s.State.TutorWanted);
+    else if (tag == kEndTutorTag)
+        SetTutorWanted(false);
     const std::optional<ViewTarget> target =
         DecodeViewTag(tag, m_s.State.CurrentKind, m_s.State.CurrentView);
     if (target)
@@ -201,8 +152,8 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
     IMainWindowUi& ui = m_s.Ui;
 
     // 1. What changes.
-    const bool tutorWanted = ui.IsDown(MainControl::SpeedButton10) ||
-                             (m_s.App.ProgramSettings.TutorActive && !state.TutorActive);
+    const bool tutorWanted =
+        state.TutorWanted || (m_s.App.ProgramSettings.TutorActive && !state.TutorActive);
     const bool startTutor = tutorWanted && !state.TutorActive;
     const bool viewChanged = newView != state.CurrentView;
     const bool kindChanged = newKind != state.CurrentKind;
@@ -220,9 +171,9 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
         ui.SetChecked(ExerciseMenuItem(oldKind), false);
         if (!oldKind) {
             ui.SetEnabled(MainControl::Restartexercise, true);
-            ui.SetEnabled(MainControl::RunKonfig, Right(SetupRight));
-            ui.SetEnabled(MainControl::SpeedButton5, Right(ResultsRight));
-            ui.SetEnabled(MainControl::SpeedButton11, Right(UserOverviewRight));
+            ui.SetEnabled(MainControl::RunKonfig, Rights().Setup);
+            ui.SetEnabled(MainControl::SpeedButton5, Rights().Results);
+            ui.SetEnabled(MainControl::SpeedButton11, Rights().OtherUsers);
             m_s.StartMenu.StopIntro();
         }
     }
@@ -238,7 +189,6 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
     state.TutorActive = tutorWanted;
     state.CurrentView = newView;
     state.CurrentKind = newKind;
-    ui.PumpMessages();
     m_s.App.ProgramSettings.TutorActive = state.TutorActive;
 
     // 6. The exercise's caption, tick and button.
@@ -277,7 +227,6 @@ void PellivarkMainModel::SwitchView(std::optional<ExerciseKind> newKind, MainVie
             m_s.Tutor.ApplyTutorSteps();
             if (state.CurrentKind)
                 ui.FocusExercise(*state.CurrentKind);
-            ui.PumpMessages();
         }
     }
 }
@@ -336,7 +285,7 @@ void PellivarkMainModel::LeaveView(std::optional<ExerciseKind> oldKind, bool vie
 void PellivarkMainModel::TutorOff(std::optional<ExerciseKind> newKind)
 {
     IMainWindowUi& ui = m_s.Ui;
-    EndUnfinishedSteps();
+    EndUnfinishedSteps(m_s.Tutor, m_s.Results, m_s.Clock, m_s.Sessions, kMinimumToOffer);
     m_s.Setup.CurrentSetup = m_s.Setup.SavedSetup;
     // The windows keep their own copy: without it they would run the tutor's last step under
     // the user's name.
@@ -350,36 +299,21 @@ void PellivarkMainModel::TutorOff(std::optional<ExerciseKind> newKind)
         ui.SetEnabled(c, true);
     SetExerciseButtonsEnabled(true);
     const bool withKind = newKind.has_value();
-    ui.SetEnabled(MainControl::RunKonfig, Right(SetupRight) && withKind);
-    ui.SetEnabled(MainControl::SpeedButton9, Right(TutorSetupRight));
-    ui.SetEnabled(MainControl::Tutoreditor2, Right(TutorSetupRight));
-    ui.SetEnabled(MainControl::SpeedButton5, Right(ResultsRight) && withKind);
-    ui.SetEnabled(MainControl::SpeedButton11, Right(UserOverviewRight) && withKind);
+    ui.SetEnabled(MainControl::RunKonfig, Rights().Setup && withKind);
+    ui.SetEnabled(MainControl::SpeedButton9, Rights().TutorSetup);
+    ui.SetEnabled(MainControl::Tutoreditor2, Rights().TutorSetup);
+    ui.SetEnabled(MainControl::SpeedButton5, Rights().Results && withKind);
+    ui.SetEnabled(MainControl::SpeedButton11, Rights().OtherUsers && withKind);
     ui.SetText(MainControl::Label2, QString());
     ui.SetText(MainControl::Label6, QString());
     ui.SetToolWindowVisible(2, false);
     m_s.Windows.SetChildCaptions(SetupOperations::SetupCaption(m_s.Setup.SetupFileName));
 }
 
-void PellivarkMainModel::EndUnfinishedSteps()
+void PellivarkMainModel::SetTutorWanted(bool wanted)
 {
-    // The answers of a step left unfinished were given under the tutor's setup: they are the
-    // step's run, stored under the tutor when there are enough to count, and never go on into
-    // the user's own run, whose items and setup name they would not match. Only the kinds the
-    // tutor has steps for ran under it; another kind still holds the user's own answers.
-    std::uint16_t stepKinds = 0;
-    for (ExerciseKind k : kExerciseKinds) {
-        if (m_s.Tutor.StepCount(k) > 0)
-            stepKinds = static_cast<std::uint16_t>(stepKinds | BitOf(k));
-    }
-    const std::uint16_t worthKeeping = m_s.Results.KindsWithResults(stepKinds, kMinimumToOffer);
-    if (worthKeeping != 0)
-        IgnoreResult(m_s.Results.StoreResults(worthKeeping, true, false),
-                     "a failed store has been reported; the answers are the tutor's either way");
-    for (ExerciseKind k : KindsOfMask(stepKinds)) {
-        m_s.Clock.ResetExerciseClock(k);
-        m_s.Sessions.ResetResults(k);
-    }
+    m_s.State.TutorWanted = wanted;
+    m_s.Ui.SetDown(MainControl::SpeedButton10, wanted);
 }
 
 void PellivarkMainModel::SetExerciseButtonsEnabled(bool on)
@@ -455,9 +389,8 @@ void PellivarkMainModel::EnterExerciseView(ExerciseKind kind, bool entering)
     ui.SetVisible(MainControl::Autonewquest1, true);
     ui.SetVisible(MainControl::MIDIremote1, true);
     ui.SetVisible(MainControl::NoteIdentification1, KindUi(kind).NoteIdentificationMenu);
-    const bool visualMetronome =
-        ui.IsEnabled(MainControl::SpeedButton12) && ui.IsDown(MainControl::SpeedButton12);
-    const bool microphone = SingsNotes(kind) && ui.IsDown(MainControl::SpeedButton3);
+    const bool visualMetronome = metronome && ui.IsDown(MainControl::SpeedButton12);
+    const bool microphone = SingsNotes(kind) && m_s.State.MicrophoneOn;
     ui.SetToolWindowVisible(1, visualMetronome || microphone);
     ui.SetVisible(MainControl::Label7, true);
     ui.SetVisible(MainControl::Label4, InRhythmFamily(kind));
@@ -490,7 +423,7 @@ void PellivarkMainModel::EnterResultsView()
     if (kind)
         ui.FillResultsView(*kind, -1.0);
     ui.SetResultsItemButtonsVisible(KindUi(kind).ResultItemButtons);
-    ui.SetEnabled(MainControl::Refresh1, Right(RefreshRight));
+    ui.SetEnabled(MainControl::Refresh1, Rights().Refresh);
     ui.SetVisible(MainControl::Resultsumations1, true);
     ui.SetVisible(MainControl::Deleteresults1, true);
     ui.ShowResultsMaximized();
@@ -517,20 +450,20 @@ bool PellivarkMainModel::TurnTutorOn()
     const QString tutorFile =
         m_s.App.Users.CurrentUser ? m_s.App.Users.CurrentUser->Record.TutorFileName : QString();
     bool started = !NamesNoFile(tutorFile) && m_s.Tutor.StartTutor(tutorFile);
-    if (!started && Right(ChooseTutorRight)) {
+    if (!started && Rights().ChooseTutor) {
         m_s.App.SetResultUserToCurrent();
         started = m_s.Tutor.ChooseTutor();
     }
     if (!started) {
-        if (!Right(ChooseTutorRight))
+        if (!Rights().ChooseTutor)
             m_s.Prompts.ShowInfo(m_s.Strings.StrTutorMessage, m_s.Strings.StrProgramTitle);
-        ui.SetDown(MainControl::SpeedButton10, false);
+        SetTutorWanted(false);
         // Back to the exercise view without the tutor.
         Speed1Click(kExerciseViewTag);
         return false;
     }
     m_s.Windows.SetChildCaptions(ui.Text(MainControl::Activatetutor1));
-    ui.SetDown(MainControl::SpeedButton10, true);
+    SetTutorWanted(true);
     const std::uint16_t offered = m_s.Results.KindsWithResults(kAllKinds, kMinimumToOffer);
     if (offered != 0 &&
         m_s.Prompts.AskYesNo(m_s.Strings.StrSaveResultsQuery, m_s.Strings.StrSaveResultsCaption) ==
@@ -577,7 +510,7 @@ bool PellivarkMainModel::EnableTutorKinds()
 void PellivarkMainModel::ApplyUserRights()
 {
     IMainWindowUi& ui = m_s.Ui;
-    UserRights = kFixedRights;
+    m_s.App.Rights = kFixedUserRights;
     // A user without a folder of their own (or whose folder is gone) keeps the default one:
     // an empty folder would mean the process's current folder.
     const QString userFolder =
@@ -592,25 +525,12 @@ void PellivarkMainModel::ApplyUserRights()
     ui.SetVisible(MainControl::Classmaintenance1, false);
     ui.SetEnabled(MainControl::Classmaintenance1, false);
     ui.SetWidth(MainControl::Bevel1, kBevel1Width);
-    ui.SetEnabled(MainControl::Gemopstning1, Right(SetupRight));
-    ui.SetVisible(MainControl::SpeedButton10, Right(TutorRight));
-    ui.SetVisible(MainControl::Activatetutor1, Right(TutorRight));
-    ui.SetEnabled(MainControl::Activatetutor1, Right(TutorRight));
-    ui.SetVisible(MainControl::Tutoreditor2, Right(TutorSetupRight));
-    ui.SetVisible(MainControl::SpeedButton9, Right(TutorSetupRight));
-    ui.SetVisible(MainControl::ImportExport, Right(ImportExportRight));
-    ui.SetEnabled(MainControl::ImportExport, Right(ImportExportRight));
-    ui.SetVisible(MainControl::SpeedButton11, Right(UserOverviewRight));
-    ui.SetResultsUserChooser(Right(UserOverviewRight),
-                             Right(UserOverviewRight) ? kResultsPanelLeft : 0);
-    ui.SetExportImportUserChooserEnabled(Right(UserOverviewRight));
-    ui.SetVisible(MainControl::N13, Right(RefreshRight));
-    ui.SetVisible(MainControl::Refresh1, Right(RefreshRight));
-    ui.SetVisible(MainControl::Midi1, Right(SettingsRight));
-    ui.SetVisible(MainControl::Userinfo1, Right(SettingsRight));
+    ApplyRightGates(Rights(), ui);
+    ui.SetResultsUserChooser(Rights().OtherUsers, Rights().OtherUsers ? kResultsPanelLeft : 0);
+    ui.SetExportImportUserChooserEnabled(Rights().OtherUsers);
     ui.SetSetupChooserFolder(m_setupFolder);
     UserRightsApplied = true;
-    ui.SetWidth(MainControl::Label1, ui.Width(MainControl::Bevel1) + kLabel1Margin);
+    ui.SetWidth(MainControl::Label1, kBevel1Width + kLabel1Margin);
 }
 
 void PellivarkMainModel::AkkordProgress1Click(ExerciseKind kind)
@@ -619,19 +539,18 @@ void PellivarkMainModel::AkkordProgress1Click(ExerciseKind kind)
         return;
     IMainWindowUi& ui = m_s.Ui;
     const UIStringTable& s = m_s.Strings;
-    ui.SetViewEntryText(kind, MainView::Exercise, s.StrViewExercise);
-    ui.SetViewEntryText(kind, MainView::ExerciseSetup, s.StrViewSetup);
-    ui.SetViewEntryText(kind, MainView::Results, s.StrViewResults);
-    ui.SetViewEntryText(kind, MainView::UserOverview, s.StrViewUserOverview);
-    ui.SetViewEntryEnabled(kind, MainView::Exercise, true);
-    ui.SetViewEntryEnabled(kind, MainView::Results, Right(ResultsRight));
-    if (m_s.State.TutorActive) {
-        ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, false);
-        ui.SetViewEntryEnabled(kind, MainView::UserOverview, false);
-    } else {
-        ui.SetViewEntryEnabled(kind, MainView::ExerciseSetup, Right(SetupRight));
-        ui.SetViewEntryEnabled(kind, MainView::UserOverview, Right(UserOverviewRight));
-        ui.SetViewEntryVisible(kind, MainView::UserOverview, Right(UserOverviewRight));
+    const std::pair<MainView, QString> entries[] = {
+        {MainView::Exercise, s.StrViewExercise},
+        {MainView::ExerciseSetup, s.StrViewSetup},
+        {MainView::Results, s.StrViewResults},
+        {MainView::UserOverview, s.StrViewUserOverview},
+    };
+    for (const auto& [view, text] : entries) {
+        ui.SetViewEntryText(kind, view, text);
+        const ViewEntryGate gate = ViewEntryGateOf(view, Rights(), m_s.State.TutorActive);
+        ui.SetViewEntryEnabled(kind, view, gate.Enabled);
+        if (gate.Shown)
+            ui.SetViewEntryVisible(kind, view, *gate.Shown);
     }
     // Only the view shown carries a tick, and only in the shown exercise's submenu.
     const bool shownKind = m_s.State.CurrentKind == kind;
@@ -670,26 +589,14 @@ void PellivarkMainModel::FirstShow()
     ui.HideSplash();
 
     // The user: the first start asks the name and writes the first record.
-    const bool existed = ReadUser(data, app.Users, 1, QString(), true);
-    std::shared_ptr<TUserInfo>& user = app.Users.CurrentUser;
-    if (!existed) {
-        if (!user)
-            user = std::make_shared<TUserInfo>();
-        TUserRec rec = DefaultUser();
-        rec.LastSetupFile = StoredPathFor(WithSlash(data.folders.ProgramFolder) +
-                                          QStringLiteral("Default_level.qib"))
-                                .value_or(QStringLiteral("Default_level.qib"));
-        user->Record = rec;
-        m_s.Settings.ApplyProgramSettings();
-        user->Record.FullName =
-            ui.AskUserName(m_s.Strings.StrUserNamePrompt).left(kFullNameCapacity);
-        ReportDataFailure(data, WriteUser(data, user->Record), data.strings.StrUserFile,
-                          data.UserFilePath());
-    }
+    const bool existed =
+        LogInUser(data, app.Users, StoredRoots(),
+                  {[this] { m_s.Settings.ApplyProgramSettings(); },
+                   [this, &ui] { return ui.AskUserName(m_s.Strings.StrUserNamePrompt); }});
+    const std::shared_ptr<TUserInfo>& user = app.Users.CurrentUser;
     app.SetResultUserToCurrent();
     ApplyUserRights();
     ui.AdaptButtonLook();
-    ui.PumpMessages();
 
     m_s.Clock.ResetExerciseClock(std::nullopt);
     if (existed)
@@ -705,12 +612,12 @@ void PellivarkMainModel::FirstShow()
     }
 
     ui.ShowStartMenuMaximized();
-    ui.PumpMessages();
 
-    LoadStartSetup();
+    const QString last = user ? ResolveStoredPath(user->Record.LastSetupFile) : QString();
+    if (!LoadStartSetup(m_commandLineArgument, last, m_setupOps, m_s.Prompts, m_s.Strings))
+        ui.ShowSetupChooser();
     if (!m_s.Setup.SetupLoaded)
         m_setupOps.InstallDefaultSetup();
-    ui.PumpMessages();
 
     if (m_s.Wizard.Pending() && m_s.Wizard.Show()) {
         const std::uint16_t userId = user->Record.UserId;
@@ -719,38 +626,6 @@ void PellivarkMainModel::FirstShow()
     }
 
     m_s.StartMenu.Start();
-}
-
-void PellivarkMainModel::LoadStartSetup()
-{
-    // A setup named on the command line is loaded and nothing else is tried, however the load
-    // goes; only a regular file with the setup extension counts.
-    const QString argument = m_commandLineArgument;
-    if (!NamesNoFile(argument)) {
-        const QFileInfo info(argument);
-        const auto opened =
-            OpenRegularFile(QFile::encodeName(argument), O_RDONLY, LinkRule::Follow);
-        const bool setupName =
-            info.suffix().compare(QStringLiteral("qib"), Qt::CaseInsensitive) == 0;
-        if (opened && setupName) {
-            IgnoreResult(m_setupOps.LoadExerciseSetup(info.absoluteFilePath(), false),
-                         "the load shows why a setup cannot be used, and installs the default");
-            return;
-        }
-        // The user named it to be used: passing it over without a word would leave them
-        // wondering why another setup is in force.
-        const QString why = !opened ? opened.Detail()
-                                    : QStringLiteral("Its name does not end in \".qib\", as "
-                                                     "the name of a setup file does.");
-        m_s.Prompts.ShowError(
-            QStringLiteral("The setup file named on the command line cannot be used:\n\n%1\n\n%2")
-                .arg(QDir::toNativeSeparators(argument), why),
-            m_s.Strings.StrMessageTitle);
-    }
-    const std::shared_ptr<TUserInfo>& user = m_s.App.Users.CurrentUser;
-    const QString last = user ? ResolveStoredPath(user->Record.LastSetupFile) : QString();
-    if (last.isEmpty() || !m_setupOps.LoadExerciseSetup(last, false))
-        m_s.Ui.ShowSetupChooser();
 }
 
 bool PellivarkMainModel::FormCloseQuery()
@@ -802,41 +677,9 @@ bool PellivarkMainModel::FormCloseQuery()
         m_s.Tutor.RestoreItemTables();
 
     // 5. The settings.
-    if (Right(SettingsRight))
+    if (Rights().Settings)
         m_s.Settings.StoreProgramSettings(false);
     return true;
-}
-
-std::optional<QString> PellivarkMainModel::StoredPathFor(const QString& path) const
-{
-    if (path.size() <= kStoredPathCapacity)
-        return path;
-    for (const QString& root : {WithSlash(m_s.Data.folders.ProgramFolder), m_setupFolder,
-                                WithSlash(m_s.Data.folders.DataFolder)}) {
-        if (root.isEmpty() || !path.startsWith(root))
-            continue;
-        const QString relative = path.mid(root.size());
-        if (!relative.isEmpty() && relative.size() <= kStoredPathCapacity)
-            return relative;
-    }
-    return std::nullopt;
-}
-
-QString PellivarkMainModel::ResolveStoredPath(const QString& stored) const
-{
-    if (NamesNoFile(stored))
-        return {};
-    QString path = stored;
-    path.replace(u'\\', u'/');
-    if (QDir::isAbsolutePath(path))
-        return path;
-    const QString roots[] = {WithSlash(m_s.Data.folders.ProgramFolder), m_setupFolder,
-                             WithSlash(m_s.Data.folders.DataFolder)};
-    for (const QString& root : roots) {
-        if (!root.isEmpty() && QFileInfo(root + path).exists())
-            return root + path;
-    }
-    return roots[0] + path;
 }
 
 // The setup commands' view of the main window.

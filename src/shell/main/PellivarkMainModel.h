@@ -11,6 +11,7 @@
 #include "shell/results/ResultBookkeeping.h"
 #include "shell/state/AppState.h"
 #include "shell/tutor/TutorRun.h"
+#include "shell/users/StoredPaths.h"
 
 #include <array>
 #include <cstdint>
@@ -22,9 +23,6 @@
 namespace pv {
 
 struct UIStringTable;
-
-/// The longest path a user record's file name fields hold.
-inline constexpr qsizetype kStoredPathCapacity = 151;
 
 /// Everything the model works with; each must outlive it.
 struct MainModelServices
@@ -65,7 +63,8 @@ public:
     /// create step. Unset: every run counts as the first.
     void SetFirstRunSource(std::function<bool()> decide) { m_decideFirstRun = std::move(decide); }
 
-    /// A view button, exercise button or exercise menu entry with tag was chosen.
+    /// A view button, exercise button or exercise menu entry with tag was chosen; the tutor's
+    /// tag turns the wish for the tutor over, the end tag lets it go.
     void Speed1Click(int tag);
     /// Switches to view of kind (none: the start menu).
     void SwitchView(std::optional<ExerciseKind> newKind, MainView newView);
@@ -107,16 +106,21 @@ public:
 
     /// The path a user record stores for path: itself when it fits, else relative to the
     /// program, setup or data folder; nothing when it fits none of them.
-    std::optional<QString> StoredPathFor(const QString& path) const;
+    std::optional<QString> StoredPathFor(const QString& path) const
+    {
+        return pv::StoredPathFor(path, StoredRoots());
+    }
     /// The file a stored path names; empty for "" and "\" (no file).
-    QString ResolveStoredPath(const QString& stored) const;
+    QString ResolveStoredPath(const QString& stored) const
+    {
+        return pv::ResolveStoredPath(stored, StoredRoots());
+    }
 
     bool FirstShowPending = false;
     /// This is the program's first run on this account, decided by the create step; the
     /// first-run wizard reads it.
     bool FirstRun = true;
     bool MicrophoneOpen = false;
-    std::array<bool, 10> UserRights{};
     bool UserRightsApplied = false;
     bool DeleteDialogMade = false;
     bool SettingsDialogOpen = false;
@@ -146,18 +150,23 @@ private:
     };
 
     void FirstShow();
-    void LoadStartSetup();
     /// exerciseChanged: another kind, or the same one with the tutor turned on or off.
     void LeaveView(std::optional<ExerciseKind> oldKind, bool viewChanged, bool exerciseChanged);
     void TutorOff(std::optional<ExerciseKind> newKind);
-    void EndUnfinishedSteps();
     void EnterView(bool viewChanged, bool exerciseChanged);
     void EnterExerciseView(ExerciseKind kind, bool entering);
     void EnterResultsView();
     bool TurnTutorOn();
     void SetExerciseButtonsEnabled(bool on);
+    /// The wish for the tutor, mirrored by its button.
+    void SetTutorWanted(bool wanted);
     QString DefaultSetupFolder() const;
-    bool Right(int index) const { return UserRights[static_cast<std::size_t>(index)]; }
+    StoredPathRoots StoredRoots() const
+    {
+        return {WithSlash(m_s.Data.folders.ProgramFolder), m_setupFolder,
+                WithSlash(m_s.Data.folders.DataFolder)};
+    }
+    const UserRights& Rights() const { return m_s.App.Rights; }
 
     MainModelServices m_s;
     SetupHost m_setupHost{*this};

@@ -28,8 +28,11 @@ inline constexpr int kExerciseViewTag = ViewTag(1, 0);              ///< 256 (`S
 inline constexpr int kSetupViewTag = ViewTag(2, 0);                 ///< 512 (`RunKonfig`)
 inline constexpr int kResultsViewTag = ViewTag(3, 0);               ///< 768 (`SpeedButton5`)
 inline constexpr int kUserOverviewTag = ViewTag(4, 0);              ///< 1024 (`SpeedButton11`)
-inline constexpr int kTutorTag = 0x1100;      ///< 4352 (`SpeedButton10`): Exercise view
+/// 4352 (`SpeedButton10`): the tutor wanted or no longer wanted, Exercise view.
+inline constexpr int kTutorTag = 0x1100;
 inline constexpr int kTutorSetupTag = 0x2200; ///< 8704 (`SpeedButton9`): Exercise setup view
+/// The tutor ends (its step's dialog, the Escape key): Exercise view.
+inline constexpr int kEndTutorTag = 0x4100;
 
 /// Where a tag leads.
 struct ViewTarget

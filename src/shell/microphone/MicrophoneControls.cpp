@@ -42,15 +42,18 @@ WaveInOnsetAction DecideWaveInOnset(std::uint32_t wparam, std::uint32_t waveInMo
 
 MicrophoneControls::MicrophoneControls(MicrophoneContext context) : m_c(std::move(context)) {}
 
-void MicrophoneControls::SpeedButton3Click()
+void MicrophoneControls::Switch(bool on)
 {
-    if (!m_c.Ui.IsDown(MainControl::SpeedButton3)) {
+    m_c.State.MicrophoneOn = on;
+    m_c.Ui.SetDown(MainControl::SpeedButton3, on);
+    if (!on) {
         WaveInStop();
         return;
     }
     if (!m_c.MicrophoneOpen)
         m_c.MicrophoneOpen = m_c.Input.Open(m_c.Receiver);
     if (!m_c.MicrophoneOpen) {
+        m_c.State.MicrophoneOn = false;
         m_c.Ui.SetDown(MainControl::SpeedButton3, false);
         return;
     }
@@ -99,8 +102,7 @@ bool MicrophoneControls::Guarded() const
 
 void MicrophoneControls::ExerciseEntered(ExerciseKind kind)
 {
-    if (!m_c.MicrophoneOpen || !m_c.Ui.IsDown(MainControl::SpeedButton3) ||
-        !KindFacts(kind).MicrophoneAnswers)
+    if (!m_c.MicrophoneOpen || !m_c.State.MicrophoneOn || !KindFacts(kind).MicrophoneAnswers)
         return;
     m_c.Input.WaveInStart(static_cast<std::uint8_t>(KindNumber(kind)));
 }

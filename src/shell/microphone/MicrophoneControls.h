@@ -49,7 +49,8 @@ struct MicrophoneContext
 {
     IMainControls& Ui;
     const TSettingsRec& Settings;
-    const MainWindowState& State;
+    /// `MicrophoneOn` is the wish the button mirrors.
+    MainWindowState& State;
     MicInput& Input;
     /// The engine behind Input: the notes of pitch messages and the answers to its messages.
     IMicLibrary& Library;
@@ -75,17 +76,19 @@ class MicrophoneControls
 public:
     explicit MicrophoneControls(MicrophoneContext context);
 
-    /// The microphone button changed to its state now: down opens the microphone on first use,
-    /// configures it and listens for the current exercise (a microphone that cannot be opened
-    /// lets the button up again); up enters the sung note held and stops listening.
-    void SpeedButton3Click();
+    /// The microphone switched on or off, its button following: on opens the microphone on
+    /// first use, configures it and listens for the current exercise (a microphone that cannot
+    /// be opened is switched off again); off enters the sung note held and stops listening.
+    void Switch(bool on);
+    /// The microphone button: it switches the microphone over.
+    void SpeedButton3Click() { Switch(!m_c.State.MicrophoneOn); }
     /// A pitch message with its wparam.
     void WaveInPitch(std::uint8_t wparam);
     /// An onset message: wparam 999 or more an onset at lparam ms, else the microphone's own.
     void WaveInOnset(std::uint32_t wparam, std::uint32_t lparam);
-    /// The exercise window of kind was entered: it listens while the button is down.
+    /// The exercise window of kind was entered: it listens while the microphone is on.
     void ExerciseEntered(ExerciseKind kind);
-    /// An exercise window is left: as the button going up, the button itself stays.
+    /// An exercise window is left: as switching off, but the microphone stays on.
     void WaveInStop();
     /// Program end: the microphone is released.
     void Close();

@@ -16,8 +16,6 @@ namespace pv {
 
 namespace {
 
-constexpr std::size_t kRightKeepOwnSettings = 3;
-constexpr std::size_t kRightKeepUserItems = 2;
 constexpr std::uint8_t kAllLanguageTexts = 0xFF;
 
 const QString kEnglish = QStringLiteral("English");
@@ -120,7 +118,7 @@ Status<DataError> ProgramSettingsApplier::ApplyProgramSettings()
     LoadUserItems(data, app.LoadedItems, m_context.ExerciseItems);
 
     const std::uint16_t userId =
-        m_context.UserRight(kRightKeepOwnSettings) && CurrentUserId() != 0 ? CurrentUserId() : 1;
+        m_context.App.Rights.Settings && CurrentUserId() != 0 ? CurrentUserId() : 1;
     // An unreadable file was reported by the load, which put the defaults in its place: they
     // are applied all the same, so the windows and devices are not left half set up.
     Status<DataError> loaded =
@@ -218,7 +216,7 @@ Status<DataError> ProgramSettingsApplier::StoreProgramSettings(bool asDefaults)
         return Fail(DataError::NoUser);
 
     Status<DataError> itemsSaved;
-    if (m_context.UserItemsChanged() && m_context.UserRight(kRightKeepUserItems))
+    if (m_context.UserItemsChanged() && m_context.App.Rights.OwnItems)
         itemsSaved = SaveUserItems(data, app.LoadedItems, m_context.ExerciseItems);
 
     TSettingsRec& settings = app.ProgramSettings;

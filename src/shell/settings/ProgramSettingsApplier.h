@@ -80,8 +80,6 @@ struct ProgramSettingsContext
     IMidiInputSelection& MidiIn;
     IConfigWizardMaker& ConfigWizard;
     ControlNoteSet& ControlNotes;
-    /// `UserRights[index]` of the logged-in user.
-    std::function<bool(std::size_t index)> UserRight;
     /// Whether the user changed items since they were loaded (`UserItemsChanged`).
     std::function<bool()> UserItemsChanged;
     /// Loads a language file with the given flags (all texts: 0xFF).

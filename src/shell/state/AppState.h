@@ -10,6 +10,7 @@
 #include "music/files/SettingsRecord.h"
 #include "music/staff/Sheet.h"
 #include "shell/state/MainWindowState.h"
+#include "shell/state/UserRights.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,8 @@ public:
     /// `CurrentSetup`, `SavedSetup` and the setup file.
     SetupState Setup;
     MainWindowState MainWindow;
+    /// The logged-in user's rights; none until they are applied at the first show.
+    UserRights Rights;
     /// Every kind's counters, item statistics and clock, made at start-up whether or not a
     /// kind's window exists; the windows hold on to theirs until they go.
     ExerciseSessions Sessions;

@@ -1,5 +1,5 @@
 // The main window's state that the decisions beside it read and change: which exercise and
-// which view are shown, whether the tutor runs.
+// which view are shown, whether the tutor runs and whether the user wants it and the microphone.
 #pragma once
 
 #include "music/base/ExerciseKind.h"
@@ -24,6 +24,10 @@ struct MainWindowState
     std::optional<ExerciseKind> CurrentKind; ///< none: no exercise
     MainView CurrentView = MainView::Exercise;
     bool TutorActive = false;
+    /// The user wants the tutor (its button is down); the next switch starts or ends it.
+    bool TutorWanted = false;
+    /// The user wants the microphone to listen (its button is down).
+    bool MicrophoneOn = false;
     /// The clock timer repaints this kind's strip once.
     std::optional<ExerciseKind> ClockRepaintKind;
 };

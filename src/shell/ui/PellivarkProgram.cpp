@@ -260,10 +260,6 @@ void PellivarkProgram::MakeStandardForms()
         *m_midiInSelection,
         m_features->WizardMaker(),
         m_midiRouter->ControlNotes(),
-        [this](std::size_t index) {
-            return m_model != nullptr && index < m_model->UserRights.size() &&
-                   m_model->UserRights[index];
-        },
         // While a tutor runs the tables are the tutor's, never the user's to keep.
         [this] {
             return !(m_tutorDefine && m_tutorDefine->CustomItemsInstalled()) &&

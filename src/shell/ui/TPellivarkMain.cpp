@@ -19,6 +19,7 @@
 #include "shell/help/HelpContexts.h"
 #include "shell/help/ui/HelpDesk.h"
 #include "shell/language/ui/WidgetTexts.h"
+#include "shell/main/ViewTags.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ui/MainWindowPlacer.h"
 #include "shell/startup/ui/StartupProbe.h"
@@ -644,11 +645,6 @@ QLabel* TPellivarkMain::Label(MainControl control) const
     return c != nullptr ? c->Label.data() : nullptr;
 }
 
-void TPellivarkMain::PumpMessages()
-{
-    QCoreApplication::processEvents();
-}
-
 // Tool windows ------------------------------------------------------------------------------
 
 void TPellivarkMain::SetToolWindowAllowed(int n, bool allowed)
@@ -815,9 +811,8 @@ bool TPellivarkMain::CarryOut(const MainKeyAction& action)
             m_handlers.ViewTag(action.Value);
         break;
     case MainKeyActionType::EndTutor:
-        SetDown(MainControl::SpeedButton10, false);
         if (m_handlers.ViewTag)
-            m_handlers.ViewTag(action.Value);
+            m_handlers.ViewTag(kEndTutorTag);
         break;
     case MainKeyActionType::PressButton:
         if (TExerciseBaseClass* exercise = CurrentExercise())

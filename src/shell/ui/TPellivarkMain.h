@@ -140,7 +140,6 @@ public:
     void SetViewEntryEnabled(ExerciseKind kind, MainView view, bool on) override;
     void SetViewEntryVisible(ExerciseKind kind, MainView view, bool on) override;
     void SetViewEntryChecked(ExerciseKind kind, MainView view, bool on) override;
-    void PumpMessages() override;
     void ShowStartMenuMaximized() override;
     void ShowExerciseMaximized(ExerciseKind kind) override;
     void ShowNotAvailable(ExerciseKind kind) override;

@@ -45,7 +45,6 @@ public:
     {
         entryChecked[{k, v}] = on;
     }
-    void PumpMessages() override { ++pumps; }
     void ShowStartMenuMaximized() override { log.Add(QStringLiteral("ui.StartMenu")); }
     void ShowExerciseMaximized(ExerciseKind k) override
     {
@@ -95,7 +94,6 @@ public:
     std::map<std::tuple<ExerciseKind, MainView>, QString> entryText;
     std::map<std::tuple<ExerciseKind, MainView>, bool> entryEnabled, entryVisible, entryChecked;
     int tempo = -1;
-    int pumps = 0;
     double filledFrom = 0;
     bool resultsItemButtons = false;
     bool resultsChooser = true;

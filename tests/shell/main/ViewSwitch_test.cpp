@@ -361,6 +361,38 @@ TEST_F(ViewSwitch, ATutorThatNeitherStartsNorIsChosenLeavesTheExerciseWithoutTut
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+TEST_F(ViewSwitch, TheTutorTagTurnsTheWishOverTheEndTagLetsItGoAndTheButtonOnlyMirrorsIt)
+{
+    app.Users.CurrentUser->Record.TutorFileName = QStringLiteral("Basics.tut");
+    scriptedTutor.starts = true;
+    scriptedTutor.steps = {{Kind(1), 3}};
+    Click(1);
+    struct Step
+    {
+        int tag;
+        bool wanted;
+    };
+    const Step steps[] = {
+        {kTutorTag, true},     {kTutorTag, false},    {kTutorTag, true},
+        {kEndTutorTag, false}, {kEndTutorTag, false}, {kExerciseViewTag, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tag);
+        Click(step.tag);
+        EXPECT_EQ(state.TutorWanted, step.wanted);
+        EXPECT_EQ(model.TutorActive(), step.wanted);
+        EXPECT_EQ(ui.IsDown(MainControl::SpeedButton10), step.wanted);
+        EXPECT_EQ(model.CurrentKind(), Kind(1));
+        EXPECT_EQ(model.CurrentView(), MV::Exercise);
+    }
+
+    // A button left down by something else starts no tutor: the switch asks the state.
+    ui.down[MainControl::SpeedButton10] = true;
+    Click(kResultsViewTag);
+    EXPECT_FALSE(model.TutorActive());
+    EXPECT_FALSE(state.TutorWanted);
+}
+
 TEST_F(ViewSwitch, TurningTheTutorOffBringsTheUsersOwnSetupBack)
 {
     app.Users.CurrentUser->Record.TutorFileName = QStringLiteral("Basics.tut");
@@ -372,7 +404,7 @@ TEST_F(ViewSwitch, TurningTheTutorOffBringsTheUsersOwnSetupBack)
     ASSERT_TRUE(model.TutorActive());
     setup.CurrentSetup.ChordIdentification.ItemFlags[7] ^= 1; // the tutor's step setup
 
-    ui.down[MainControl::SpeedButton10] = false;
+    state.TutorWanted = false; // the tutor button let go
     const QStringList calls = Click(kExerciseViewTag);
     EXPECT_TRUE(calls.contains(QStringLiteral("tutor.Clear")));
     EXPECT_FALSE(model.TutorActive());
@@ -403,7 +435,7 @@ TEST_F(ViewSwitch, TheTutorTurnedOnOrOffInsideAnExerciseLeavesAndEntersItAnew)
     EXPECT_EQ(on.count(QStringLiteral("win.Enter 1")), 1);
 
     // Off: entered once the user's own setup is back.
-    ui.down[MainControl::SpeedButton10] = false;
+    state.TutorWanted = false; // the tutor button let go
     const QStringList off = Click(kExerciseViewTag);
     ASSERT_FALSE(model.TutorActive());
     const qsizetype cleared = off.indexOf(QStringLiteral("tutor.Clear"));
@@ -452,9 +484,17 @@ class UserRightsTest : public MainFixture
 
 TEST_F(UserRightsTest, TheFixedRightsShowWhatTheyGrant)
 {
-    const std::array<bool, 10> expected = {true,  true, true,  true, true,
-                                           false, true, false, true, false};
-    EXPECT_EQ(model.UserRights, expected);
+    const UserRights expected{.Setup = true,
+                              .ChooseTutor = true,
+                              .OwnItems = true,
+                              .Settings = true,
+                              .Results = true,
+                              .OtherUsers = false,
+                              .Tutor = true,
+                              .TutorSetup = false,
+                              .ImportExport = true,
+                              .Refresh = false};
+    EXPECT_EQ(app.Rights, expected);
     EXPECT_TRUE(model.UserRightsApplied);
     struct Seen
     {

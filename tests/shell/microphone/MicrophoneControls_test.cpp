@@ -62,7 +62,7 @@ struct MicrophoneRig
     /// The user presses or lets go the microphone button.
     void Button(bool down)
     {
-        ui.SetDown(MainControl::SpeedButton3, down);
+        ASSERT_NE(state.MicrophoneOn, down);
         controls.SpeedButton3Click();
     }
 
@@ -250,10 +250,10 @@ TEST(MicrophoneControls, EnteringAnExerciseListensOnlyWhenTheButtonIsDownAndTheK
         rig.controls.ExerciseEntered(kind);
         EXPECT_EQ(rig.input.WaveInMode(), 0U);
     }
-    rig.ui.SetDown(MainControl::SpeedButton3, false);
+    rig.state.MicrophoneOn = false;
     rig.controls.ExerciseEntered(ExerciseKind::MelodyDictation);
     EXPECT_EQ(rig.input.WaveInMode(), 0U);
-    rig.ui.SetDown(MainControl::SpeedButton3, true);
+    rig.state.MicrophoneOn = true;
     rig.controls.ExerciseEntered(ExerciseKind::MelodyDictation);
     EXPECT_EQ(rig.input.WaveInMode(), 9U);
 

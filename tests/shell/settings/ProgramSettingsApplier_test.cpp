@@ -432,11 +432,11 @@ TEST_F(Applier, UserWithoutTheRightToOwnSettingsGetsTheTemplate)
     model.AutoNewQuestionDelay = 2;
     SaveAsUser(model, 1);
 
-    rights[3] = false;
+    app.Rights.Settings = false;
     ASSERT_TRUE(MakeApplier().ApplyProgramSettings().Ok());
     EXPECT_EQ(ui.timerInterval, 2100);
 
-    rights[3] = true;
+    app.Rights.Settings = true;
     ASSERT_TRUE(MakeApplier().ApplyProgramSettings().Ok());
     EXPECT_EQ(ui.timerInterval, 9100);
 }
@@ -489,7 +489,7 @@ TEST_F(Applier, ChangedUserItemsAreWrittenOnlyWhenTheUserMayKeepThem)
         chords.Items[59].Notes[2].Note = 67;
         chords.Names[59] = QStringLiteral("My minor");
         userItemsChanged = c.changed;
-        rights[2] = c.mayKeep;
+        app.Rights.OwnItems = c.mayKeep;
 
         ASSERT_TRUE(applier.StoreProgramSettings(false).Ok());
 

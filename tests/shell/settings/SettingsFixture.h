@@ -236,6 +236,8 @@ public: // the field tables reach the live state from outside the tests
         PutLanguageFile(QStringLiteral("Dansk.LAN"));
         app.Users.CurrentUser = std::make_shared<TUserInfo>();
         app.Users.CurrentUser->Record.UserId = kUser;
+        // Every right granted; a test takes away the one it is about.
+        app.Rights = UserRights{true, true, true, true, true, true, true, true, true, true};
     }
 
     QString LanguageFolder() const { return dir.Path() + QStringLiteral("Language/"); }
@@ -253,9 +255,7 @@ public: // the field tables reach the live state from outside the tests
     {
         return ProgramSettingsApplier(ProgramSettingsContext{
             data, app, items, SettingsEnvironment{LanguageFolder(), 1033, false}, ui, midiOut,
-            waveOut, sequencer, midiIn, wizard, controlNotes,
-            [this](std::size_t index) { return rights.at(index); },
-            [this] { return userItemsChanged; },
+            waveOut, sequencer, midiIn, wizard, controlNotes, [this] { return userItemsChanged; },
             [this](const QString& fileName, std::uint8_t flags) {
                 log.push_back("LoadLanguageFile");
                 languageLoads.push_back({fileName, flags});
@@ -295,7 +295,6 @@ public: // the field tables reach the live state from outside the tests
     RecordingWizard wizard{log};
     ControlNoteSet controlNotes;
     ItemTables items;
-    std::array<bool, 10> rights{true, true, true, true, true, true, true, true, true, true};
     bool userItemsChanged = false;
     std::vector<std::pair<QString, std::uint8_t>> languageLoads;
 };

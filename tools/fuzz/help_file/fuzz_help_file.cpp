@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the help file's reader and checks that what it accepts is whole: it
-// writes back to a file that reads as the same pages, every context and key lookup ends on a
+// writes back to a text that reads as the same pages, every context and key lookup ends on a
 // page of the book, and every page's HTML links only to pages the book has.
 #include "shell/help/HelpFile.h"
+#include "shell/help/HelpSource.h"
 #include "shell/help/HelpText.h"
 
 #include <cstdint>
@@ -17,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const pv::HelpBook& book = read.Value();
 
-    const auto written = pv::EncodeHelpFile(book);
-    if (!written)
-        std::abort();
-    const auto again = pv::DecodeHelpFile(written.Value());
+    const auto again = pv::ParseHelpSource(pv::PrintHelpSource(book), pv::HelpLinkRule::MayDangle);
     if (!again || !(again.Value() == book))
         std::abort();
 

@@ -80,15 +80,10 @@ void AnswerInputFeature::MakeCommands()
             if (QAction* entry = window.CommandAction(QStringLiteral("Answerbyname1")))
                 entry->setVisible(shown);
         },
-        [this, &window] {
-            IMainWindowUi& controls = window.Controls();
-            controls.SetDown(MainControl::SpeedButton3,
-                             !controls.IsDown(MainControl::SpeedButton3));
-            m_microphone->SpeedButton3Click();
-        },
+        [this] { m_microphone->SpeedButton3Click(); },
         [&start = m_d.MidiStart](ExerciseKind kind) { start.StartMidiInput(kind); },
         [&in = m_d.MidiIn] { in.StopMidiInput(); },
-        [&window] { return window.Controls().IsDown(MainControl::SpeedButton3); },
+        [&state = m_s.App.MainWindow] { return state.MicrophoneOn; },
     });
     m_d.SettingsMenu.SetMidiInHooks([this] { return m_commands->Enabling().MicAndMidi; },
                                     [this] { m_commands->MidiInSwitched(); });

@@ -92,11 +92,10 @@ void ResultsFeature::MakeReports()
 {
     QWidget& window = m_s.Window.Widget();
     IMainWindowUi& controls = m_s.Window.Controls();
-    const Later<PellivarkMainModel>& model = m_s.Model;
     const MainWindowState& state = m_s.App.MainWindow;
     m_reports = std::make_unique<ReportsCommand>(
         ReportsContext{m_s.Data, m_s.App, m_s.Strings, m_s.Prompts, m_tutorTitle,
-                       [&model] { return model->UserRights[5]; },
+                       [&rights = m_s.App.Rights] { return rights.OtherUsers; },
                        [&state] { return state.CurrentKind ? KindNumber(*state.CurrentKind) : 0; },
                        [&controls](int kind) {
                            return controls.Text(kExerciseMenuItems[static_cast<std::size_t>(kind)]);

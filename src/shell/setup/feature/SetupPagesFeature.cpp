@@ -68,14 +68,13 @@ void SetupPagesFeature::MakeChooser()
 
 void SetupPagesFeature::MakeChordOps()
 {
-    const Later<PellivarkMainModel>& model = m_s.Model;
     const TSettingsRec& settings = m_s.App.ProgramSettings;
     // The item editor takes the MIDI input while it is open.
     m_chordOps = new TChordOps(
         ChordOpsContext{m_s.App.Setup, m_s.Items, &m_s.MidiOut, m_s.HeldKeys, m_s.App.Spacing,
                         m_s.Strings, m_s.Prompts,
                         [&settings] { return static_cast<int>(settings.KindPairs[1][1]); },
-                        [&model] { return !model || model->UserRights[2]; }, m_s.RunDialog,
+                        [&rights = m_s.App.Rights] { return rights.OwnItems; }, m_s.RunDialog,
                         [&lending = m_s.MidiLending](bool open) {
                             if (open)
                                 lending.Lend(kMidiInItemEditor);

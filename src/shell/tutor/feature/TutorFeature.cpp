@@ -44,7 +44,6 @@ void TutorFeature::Wire(MainWindowHandlers& handlers)
     handlers.Panel2Click = [this] { m_run->Panel2Click(); };
     const Later<PellivarkMainModel>& model = m_s.Model;
     ExerciseWindowSet& exercises = m_s.Exercises;
-    IMainWindowUi& controls = m_s.Window.Controls();
     AppState& app = m_s.App;
     m_s.Tutor.SetLoadedHook([&model, &app] {
         const std::optional<ExerciseKind> kind = app.MainWindow.CurrentKind;
@@ -61,11 +60,8 @@ void TutorFeature::Wire(MainWindowHandlers& handlers)
             if (TExerciseBaseClass* exercise = exercises.Window(kind))
                 exercise->StopPlaying();
         },
-        [&model, &controls] {
-            controls.SetDown(MainControl::SpeedButton10, false);
-            model->Speed1Click(kTutorTag);
-        },
-        [&model] { return model->UserRights[1]; },
+        [&model] { model->Speed1Click(kEndTutorTag); },
+        [&rights = app.Rights] { return rights.ChooseTutor; },
         [this] { return m_chooseTutor ? m_chooseTutor() : kNoStepChoice; },
         [&model] { (void)model->EnableTutorKinds(); },
     });

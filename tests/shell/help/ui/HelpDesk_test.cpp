@@ -9,6 +9,8 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
+#include <string>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -80,9 +82,10 @@ TEST(HelpDesk, AFileThatCannotBeShownIsSaidAndTheWindowStaysAsItWas)
     EXPECT_TRUE(desk.Viewer()->isVisible());
     EXPECT_EQ(desk.Viewer()->CurrentKey(), QStringLiteral("results"));
 
-    // The same file damaged: said, and the page shown so far stays.
+    // The same file damaged by a slip of the pen: said, and the page shown so far stays.
     std::vector<std::uint8_t> bytes = dir.Read(QStringLiteral("English.HLP"));
-    bytes.resize(bytes.size() - 3);
+    for (const char c : std::string("@tilte Results\n"))
+        bytes.push_back(static_cast<std::uint8_t>(c));
     ASSERT_TRUE(dir.Write(QStringLiteral("English.HLP"), bytes));
     desk.Show(good, 160);
     ASSERT_EQ(prompts.asked.size(), 2u);
