@@ -5,15 +5,52 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 
 namespace pv {
+
+namespace {
+
+/// The badge at a size: a round field with a white "i" (a dot over a stem), sharp at any size.
+QPixmap Badge(int side, const QColor& fill)
+{
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    painter.setBrush(Qt::white);
+    const qreal unit = side / 16.0;
+    const qreal cx = side / 2.0;
+    painter.drawEllipse(QPointF(cx, 4.3 * unit), 1.9 * unit, 1.9 * unit);
+    painter.drawRoundedRect(QRectF(cx - 1.6 * unit, 7.0 * unit, 3.2 * unit, 6.2 * unit), 0.6 * unit,
+                            0.6 * unit);
+    return picture;
+}
+
+QIcon TipIcon()
+{
+    QIcon icon;
+    for (int side : {12, 16, 18, 24, 32, 48}) {
+        icon.addPixmap(Badge(side, TTipButton::BadgeColour()), QIcon::Normal);
+        icon.addPixmap(Badge(side, QColor(0x9a, 0x9a, 0x9a)), QIcon::Disabled);
+    }
+    return icon;
+}
+
+} // namespace
 
 TTipButton::TTipButton(const UIStringTable& strings, QWidget* parent)
     : QToolButton(parent), m_strings(strings)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIcon(TipIcon());
     setAccessibleName(QStringLiteral("Tip"));
 }
 
@@ -30,31 +67,12 @@ bool TTipButton::event(QEvent* event)
     return QToolButton::event(event);
 }
 
-void TTipButton::paintEvent(QPaintEvent* event)
+void TTipButton::resizeEvent(QResizeEvent* event)
 {
-    // The button's own face (raised, pressed, hovered), then the badge on it.
-    QToolButton::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::max(8, std::min(width(), height()) - 4);
-    const QRectF badge((width() - side) / 2.0, (height() - side) / 2.0, side, side);
-    QColor fill = BadgeColour();
-    if (!isEnabled())
-        fill = palette().color(QPalette::Disabled, QPalette::ButtonText);
-    else if (isDown())
-        fill = fill.darker(130);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawEllipse(badge);
-
-    // The "i": a dot over a stem, drawn so it is sharp at any size.
-    painter.setBrush(Qt::white);
-    const qreal unit = side / 16.0;
-    const qreal cx = badge.center().x();
-    painter.drawEllipse(QPointF(cx, badge.top() + 4.3 * unit), 1.9 * unit, 1.9 * unit);
-    painter.drawRoundedRect(
-        QRectF(cx - 1.6 * unit, badge.top() + 7.0 * unit, 3.2 * unit, 6.2 * unit), 0.6 * unit,
-        0.6 * unit);
+    // The badge fills the button but for its frame, whatever size its window gives it.
+    const int side = std::max(8, std::min(width(), height()) - 4);
+    setIconSize(QSize(side, side));
+    QToolButton::resizeEvent(event);
 }
 
 } // namespace pv
