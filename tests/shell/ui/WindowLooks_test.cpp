@@ -10,6 +10,7 @@
 #include "exercises/ui/TControlButton.h"
 #include "exercises/ui/TRhythmWindow.h"
 #include "exercises/ui/TTipButton.h"
+#include "music/data/SettingsFile.h"
 #include "music/staff/Sheet.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
@@ -20,6 +21,7 @@
 #include "shell/ui/TPellivarkMain.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "support/TestOutput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -381,6 +383,48 @@ TEST(WindowLooks, EveryTipButtonShowsATipBadgeAndSaysItHoldsATip)
     for (int kind : {1, 2, 4, 5, 7, 8, 9, 10})
         EXPECT_NE(std::find(kindsWithTips.begin(), kindsWithTips.end(), kind), kindsWithTips.end())
             << "kind " << kind << " shows no tip";
+}
+
+// At the program's usual font and at a large one, every kind's control strip shows each caption
+// whole inside its face (the faces keep their size and place).
+TEST(WindowLooks, ControlStripCaptionsStayWholeAtALargeProgramFont)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    DialogsSeen dialogs;
+    ProgramRun run(installation, prompts, dialogs);
+    ASSERT_TRUE(run.started);
+    const QImage probe(1, 1, QImage::Format_RGB32);
+    for (const int points : {9, 16}) {
+        // The font as the settings store it and the program puts it in force.
+        TSettingsRec& settings = run.program.App().ProgramSettings;
+        settings.FontName = QStringLiteral("DejaVu Sans");
+        settings.FontSize = points;
+        ASSERT_TRUE(SaveSettings(run.program.Data(), settings, 1).Ok());
+        run.program.ApplyProgramSettings();
+        ASSERT_EQ(run.Window().ProgramFontSize(), points);
+        for (ExerciseKind kind : kExerciseKinds) {
+            SCOPED_TRACE(
+                QStringLiteral("kind %1 at %2 pt").arg(KindNumber(kind)).arg(points).toStdString());
+            TExerciseBaseClass* window = run.Open(kind);
+            ASSERT_NE(window, nullptr);
+            TControlButton& strip = *window->ControlButtons;
+            const int painted = strip.CaptionPointSize();
+            EXPECT_LE(painted, points);
+            EXPECT_GE(painted, std::min(points, 9)) << "still read at a usual size";
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSize(painted);
+            const QFontMetrics metrics(font, &probe);
+            for (const QString& caption : strip.Model().Captions) {
+                EXPECT_LE(metrics.horizontalAdvance(caption), TControlButton::kFaceWidth - 8)
+                    << caption.toStdString() << " is cut";
+            }
+            strip.Render().save(
+                test::TestOutputDir() +
+                QStringLiteral("looks-strip-%1-%2pt.png").arg(KindNumber(kind)).arg(points));
+        }
+    }
 }
 
 TEST(WindowLooks, ATutorStepTellsItsDescriptionAndItsExtraTextAsSentences)
