@@ -265,7 +265,8 @@ TEST_F(ExportImportTest, RoundTripBringsTheUserRecordAndResultsByteForByte)
     // The export says where it wrote which files, and asks nothing.
     ASSERT_EQ(Asked(home), QStringList{QStringLiteral("4042/5007")});
     const QStringList written = home.prompts.asked[0].text.split(u'\n');
-    EXPECT_TRUE(written[0].startsWith(QStringLiteral("4042 written to /"))) << written[0].toStdString();
+    EXPECT_TRUE(written[0].startsWith(QStringLiteral("4042 written to /")))
+        << written[0].toStdString();
     EXPECT_EQ(
         written.mid(1),
         (QStringList{QString::fromLatin1(kExportUserFile), QString::fromLatin1(kExportResultFile),
