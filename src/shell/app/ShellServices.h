@@ -54,8 +54,6 @@ public:
     virtual IProgramSettingsUi& SettingsUi() = 0;
     /// The action of a command; null for none.
     virtual QAction* CommandAction(const QString& id) const = 0;
-    /// The program's help at a topic (help context).
-    virtual void ShowHelpTopic(int context) = 0;
     /// The results view and the export and import dialog the work area and the rights show.
     virtual void SetResultsWindow(TUserResult* window) = 0;
     virtual void SetExportImportDialog(TExportImport* dialog) = 0;
@@ -65,11 +63,18 @@ public:
     virtual IExerciseHost& ExerciseHost() = 0;
     /// The exercise window of kind, shown in the work area.
     virtual void SetExerciseWindow(ExerciseKind kind, QWidget* window) = 0;
-    /// The text of statistics period entry index, without its accelerator mark.
-    virtual QString StatisticsPeriodText(int index) const = 0;
     /// The caption the exercise windows carry (the setup in force, or the tutor's): the title
     /// bar shows it beside the program's name.
     virtual void SetChildCaption(const QString& caption) = 0;
+};
+
+/// The program's help as the features reach it.
+class IHelp
+{
+public:
+    virtual ~IHelp() = default;
+    /// The help at a topic (help context). Every Help button and entry asks here.
+    virtual void ShowHelpTopic(int context) = 0;
 };
 
 /// A part made after the features that they reach only once it exists.
@@ -113,6 +118,7 @@ struct ShellServices
     /// The accidental keys held on the keyboard, for the staves.
     KeyStateTracker& HeldKeys;
     IShellWindow& Window;
+    IHelp& Help;
     /// The main window's model (the view switch), made after the features.
     const Later<PellivarkMainModel>& Model;
 };

@@ -31,7 +31,8 @@ bool CommandRegistry::Register(const QString& feature, std::vector<CommandRow> r
     std::set<QString> ids;
     for (const CommandRow& row : rows) {
         const Entry* taken = EntryOf(row.Id);
-        const bool ok = !row.Id.isEmpty() && row.Run && ids.insert(row.Id).second &&
+        const bool ok = !row.Id.isEmpty() && (row.Run || row.Submenu) &&
+                        ids.insert(row.Id).second &&
                         (taken == nullptr || (taken->Row.Pending && !row.Pending));
         if (!ok) {
             qCWarning(lcPellivark).noquote()
@@ -63,6 +64,16 @@ QString CommandRegistry::FeatureOf(const QString& id) const
     return entry != nullptr ? entry->Feature : QString();
 }
 
+std::vector<QString> CommandRegistry::IdsIn(const QString& menu) const
+{
+    std::vector<QString> ids;
+    for (const Entry& entry : m_entries) {
+        if (entry.Row.Menu == menu)
+            ids.push_back(entry.Row.Id);
+    }
+    return ids;
+}
+
 std::vector<QString> CommandRegistry::Ids() const
 {
     std::vector<QString> ids;
@@ -85,7 +96,8 @@ bool CommandRegistry::Run(const QString& id)
         return false;
     // A copy: the handler may register or replace commands while it runs.
     const std::function<void()> run = row->Run;
-    run();
+    if (run)
+        run();
     Refresh();
     return true;
 }

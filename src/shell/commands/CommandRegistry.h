@@ -29,9 +29,9 @@ public:
     CommandRegistry& operator=(const CommandRegistry&) = delete;
 
     /// One feature's commands. A row takes the place of a pending row of the same id; a row
-    /// whose id another feature registered already, a row without id or handler, or an id twice
-    /// among rows refuses the whole registration (false, nothing registered): two commands
-    /// answering to one name would leave one of them unreachable.
+    /// whose id another feature registered already, a row without id or handler (a submenu may have
+    /// none), or an id twice among rows refuses the whole registration (false, nothing registered):
+    /// two commands answering to one name would leave one of them unreachable.
     bool Register(const QString& feature, std::vector<CommandRow> rows);
 
     /// The row of id; null when no feature registered it.
@@ -40,6 +40,8 @@ public:
     QString FeatureOf(const QString& id) const;
     /// Every id in the order the rows were registered (a replaced pending row keeps its place).
     std::vector<QString> Ids() const;
+    /// The ids of the rows that name menu as their submenu, in the order they were registered.
+    std::vector<QString> IdsIn(const QString& menu) const;
 
     /// The command's enabling rule now (true without a rule).
     bool IsEnabled(const QString& id) const;

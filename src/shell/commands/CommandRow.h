@@ -46,6 +46,14 @@ struct CommandRow
     /// The tool button's hint.
     QString Hint;
 
+    /// The id of the submenu row whose submenu holds the command's entry; empty: the layout
+    /// places the entry. The rows of one submenu stand there in the order they were
+    /// registered, so a feature lists its entries without the window knowing them.
+    QString Menu;
+    /// The entry opens a submenu of the rows naming it as their Menu; Run, when set, runs as
+    /// the submenu opens.
+    bool Submenu = false;
+
     /// A stand-in for a command still to come: the feature that brings the command registers
     /// its own row under the same id, which takes this one's place.
     bool Pending = false;

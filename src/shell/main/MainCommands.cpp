@@ -9,6 +9,8 @@
 #include "shell/state/AppState.h"
 #include "shell/users/UserLogIn.h"
 
+#include <array>
+
 namespace pv {
 
 namespace {
@@ -30,7 +32,46 @@ CommandRow Switch(const MainCommandServices& s, const QString& id, const QString
     return row;
 }
 
+/// The views each kind's submenu offers, top to bottom.
+constexpr std::array<std::pair<MainView, const char*>, 4> kViewEntries = {{
+    {MainView::Exercise, "Exercise"},
+    {MainView::ExerciseSetup, "Exercise setup"},
+    {MainView::Results, "Results"},
+    {MainView::UserOverview, "User overview"},
+}};
+
+/// A kind's entry of the Exercises menu and the entries of its submenu of views.
+void AddExerciseSubmenu(const MainCommandServices& s, ExerciseKind kind,
+                        std::vector<CommandRow>& rows)
+{
+    CommandRow submenu;
+    submenu.Id = UiName(KindUi(kind).MenuItemName);
+    submenu.TextId = MainFormKey(submenu.Id);
+    submenu.Text = UiName(KindUi(kind).Name);
+    submenu.Submenu = true;
+    submenu.Checkable = true;
+    submenu.Tag = KindNumber(kind);
+    submenu.Run = [opens = s.ExerciseMenuOpens, kind] {
+        if (opens)
+            opens(kind);
+    };
+    rows.push_back(std::move(submenu));
+    for (const auto& [view, text] : kViewEntries) {
+        CommandRow entry = Switch(s, ExerciseViewEntryId(kind, view), QString::fromLatin1(text),
+                                  ViewTag(view, kind));
+        entry.TextId = MainFormKey(entry.Id);
+        entry.Menu = UiName(KindUi(kind).MenuItemName);
+        entry.Checkable = true;
+        rows.push_back(std::move(entry));
+    }
+}
+
 } // namespace
+
+QString ExerciseViewEntryId(ExerciseKind kind, MainView view)
+{
+    return UiName(KindUi(kind).MenuItemName) + QStringLiteral("View%1").arg(static_cast<int>(view));
+}
 
 CommandRow MainMenuEntry(const char* id, const char* text, std::function<void()> run)
 {
@@ -80,8 +121,8 @@ std::vector<CommandRow> MainCommandRows(const MainCommandServices& s)
         add(std::move(row));
     }
 
-    // The exercise buttons: the start menu and the ten kinds. Their menu entries open submenus,
-    // which are no commands.
+    // The exercise buttons: the start menu and the ten kinds. Their menu entries open submenus
+    // of the views.
     CommandRow overview =
         Switch(s, QStringLiteral("Overview"), QStringLiteral("Start"), kOverviewTag);
     overview.Checkable = true;
@@ -102,6 +143,8 @@ std::vector<CommandRow> MainCommandRows(const MainCommandServices& s)
                                       QStringLiteral("Overview of the exercises"), kOverviewTag);
     overviewEntry.TextId = MainFormKey(overviewEntry.Id);
     add(std::move(overviewEntry));
+    for (ExerciseKind kind : kExerciseKinds)
+        AddExerciseSubmenu(s, kind, rows);
 
     // The tutor: the button and the entry are one toggle; the switch reads its tick.
     CommandRow tutor =

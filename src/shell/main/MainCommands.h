@@ -2,7 +2,9 @@
 // closing and the About box, and the stand-ins of the commands other features will bring.
 #pragma once
 
+#include "music/base/ExerciseKind.h"
 #include "shell/commands/CommandRegistry.h"
+#include "shell/state/MainWindowState.h"
 
 #include <functional>
 #include <optional>
@@ -30,6 +32,8 @@ struct MainCommandServices
     std::function<bool()> UserKnown;
     /// Whether an exercise kind is chosen (the tutor setup needs one).
     std::function<bool()> KindChosen;
+    /// A kind's submenu of views opens: its entries follow the rights and the view shown.
+    std::function<void(ExerciseKind kind)> ExerciseMenuOpens;
     /// Says that a command is still to come.
     std::function<void(const QString& text)> NotAvailable;
 };
@@ -38,6 +42,9 @@ struct MainCommandServices
 QString MainFormKey(const QString& objectName);
 /// A menu entry of the main window: its object name, English text and action.
 CommandRow MainMenuEntry(const char* id, const char* text, std::function<void()> run);
+
+/// The id of the entry of view in kind's submenu of the Exercises menu.
+QString ExerciseViewEntryId(ExerciseKind kind, MainView view);
 
 /// The rows of the main window's own commands.
 std::vector<CommandRow> MainCommandRows(const MainCommandServices& services);

@@ -1,6 +1,9 @@
 // The main window's menus and tool windows as tables.
 #include "shell/main/MainLayout.h"
 
+#include "music/base/ExerciseKindUi.h"
+#include "shell/main/MainKeyTable.h"
+
 namespace pv {
 
 namespace {
@@ -20,6 +23,15 @@ LayoutEntry Slot(const char* name)
     return {LayoutEntry::Type::Slot, QString::fromLatin1(name)};
 }
 
+/// The Exercises menu: the overview, then each kind's entry with its view submenu.
+std::vector<LayoutEntry> ExercisesMenu()
+{
+    std::vector<LayoutEntry> entries = {Cmd("Overview1"), Sep()};
+    for (ExerciseKind kind : MainKeyTable::kExercisesMenuOrder)
+        entries.push_back({LayoutEntry::Type::Command, UiName(KindUi(kind).MenuItemName)});
+    return entries;
+}
+
 } // namespace
 
 const std::vector<MenuLayout>& MainMenuLayout()
@@ -31,13 +43,11 @@ const std::vector<MenuLayout>& MainMenuLayout()
           Cmd("Reports1"), Cmd("Classmaintenance1"), Cmd("ImportExport"), Cmd("Userinfo1"), Sep(),
           Cmd("Exit2")}},
         // The kinds' entries with their view submenus, in the order Ctrl+1..Ctrl+0 open them.
-        {QStringLiteral("velser2"),
-         QStringLiteral("E&xercise"),
-         {Cmd("Overview1"), Sep(), Slot("ExerciseSubmenus")}},
+        {QStringLiteral("velser2"), QStringLiteral("E&xercise"), ExercisesMenu()},
         {QStringLiteral("View1"),
          QStringLiteral("&View"),
-         {Cmd("Exercise1"), Cmd("Exercisesetup1"), Cmd("Useroverview1"), Sep(), Slot("Speedbar1"),
-          Sep(), Slot("Resultsumations1"), Cmd("Deleteresults1"), Sep("N13"), Cmd("Refresh1"),
+         {Cmd("Exercise1"), Cmd("Exercisesetup1"), Cmd("Useroverview1"), Sep(), Cmd("Speedbar1"),
+          Sep(), Cmd("Resultsumations1"), Cmd("Deleteresults1"), Sep("N13"), Cmd("Refresh1"),
           Cmd("N2")}},
         // How the identification exercises are answered, and on which instrument the setup
         // pages show the note range.
@@ -51,12 +61,13 @@ const std::vector<MenuLayout>& MainMenuLayout()
         {QStringLiteral("Midi1"),
          QStringLiteral("&MIDI"),
          {Cmd("MIDIremote1"), Cmd("Autonewquest1"), Cmd("ShowMetronome1"), Cmd("Playmetronome1"),
-          Cmd("Rhythmwithmetronome1"), Cmd("Showkeyname1"), Slot("NoteIdentification1"), Sep(),
+          Cmd("Rhythmwithmetronome1"), Cmd("Showkeyname1"), Cmd("NoteIdentification1"), Sep(),
           Cmd("ResetMIDIcontrollers1"), Cmd("MIDIallnotesoff1"), Sep(), Cmd("Programsettings1")}},
         {QStringLiteral("Hjlp1"),
          QStringLiteral("&Help"),
-         {Slot("HelpEntries"), Sep(), Cmd("OmPellivark1"), Sep(), Cmd("Reportbugsandsuggestions1"),
-          Cmd("PellivarkWeb1")}},
+         {Cmd("Keyboardshortcuts1"), Cmd("Usingthemicrophone1"), Cmd("Theory1"), Sep(),
+          Cmd("Indhold1"), Cmd("Contexthelp1"), Sep(), Cmd("OmPellivark1"), Sep(),
+          Cmd("Reportbugsandsuggestions1"), Cmd("PellivarkWeb1")}},
     };
     return menus;
 }

@@ -1,6 +1,6 @@
 // Where the main window's commands stand: its menus and tool windows as tables of command ids,
-// with the separators between them and the slots the window fills itself (submenus that are
-// lists, labels, the tempo slider, the visual metronome).
+// with the separators between them and the slots the window fills itself (labels, the tempo
+// slider, the visual metronome). A submenu is a command row too: the rows naming it fill it.
 #pragma once
 
 #include <vector>
@@ -15,7 +15,7 @@ struct LayoutEntry
     {
         Command = 0,   ///< the command of id Name (its menu entry, or its tool button)
         Separator = 1, ///< a divider; a named one is a control of its own
-        Slot = 2,      ///< what the window puts at Name (a submenu, a label, a slider)
+        Slot = 2,      ///< what the window puts at Name (a label, a slider)
     };
     Type What = Type::Command;
     QString Name;

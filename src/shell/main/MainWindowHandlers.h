@@ -15,8 +15,6 @@ struct MainWindowHandlers
 {
     /// A view button, exercise button or exercise menu entry was chosen (its view tag).
     std::function<void(int tag)> ViewTag;
-    /// An exercise entry of the Exercises menu opens its submenu (the entry's tag, 1..10).
-    std::function<void(int kindTag)> ExerciseMenuOpens;
     /// The window is shown (the first show finishes start-up).
     std::function<void()> Show;
     /// The user wants to close; false keeps the program open.
@@ -34,14 +32,8 @@ struct MainWindowHandlers
     std::function<void()> SetupChooser;
     /// The exercise clock label's hint as the pointer rests on it; none: no hint.
     std::function<std::optional<QString>()> Label7Hint;
-    /// The user chose statistics period entry index (0..4).
-    std::function<void(int index)> StatisticsPeriod;
-    /// The user chose a note identification mode (0 exact octave, 1 any octave, 2 relative).
     /// A tool window's visible byte, set by the user closing its bar.
     std::function<void(int n, bool on)> ToolWindowFlag;
-    std::function<void(int mode)> NoteIdentification;
-    /// The note identification mode in force, for the submenu's tick.
-    std::function<int()> NoteIdentificationMode;
     /// MIDI input goes nowhere from now on (the device stays open).
     std::function<void()> StopMidiInput;
     /// A MIDI input message arrived for target (a kind 1..10, the settings dialog, the editor).

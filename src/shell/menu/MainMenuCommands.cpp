@@ -96,6 +96,11 @@ void MainMenuCommands::FlipRhythmMetronome()
 std::vector<CommandRow> MainMenuCommands::Rows()
 {
     std::vector<CommandRow> rows;
+    // The tool windows' entries stand in a submenu of their own; the tool windows' pop-up
+    // offers the same entries.
+    CommandRow toolBars = Row("Speedbar1", "&Tool bars", {});
+    toolBars.Submenu = true;
+    rows.push_back(std::move(toolBars));
     const char* toolTexts[] = {"&Standard", "&Score", "&Tempo", "E&xtra"};
     for (std::size_t t = 0; t < kToolItems.size(); ++t) {
         const int n = kToolItems[t].second;
@@ -104,6 +109,7 @@ std::vector<CommandRow> MainMenuCommands::Rows()
         row.Checked = [this, n] { return ToolItemChecked(n); };
         row.Enabled = [this, n] { return ToolItemEnabled(n); };
         row.Tag = n;
+        row.Menu = QStringLiteral("Speedbar1");
         rows.push_back(std::move(row));
     }
 

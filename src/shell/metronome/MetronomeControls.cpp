@@ -87,7 +87,8 @@ void MetronomeControls::MetroClick(bool fromSender)
     const bool on = m_c.Settings.MetronomeOn;
     m_c.Ui.SetChecked(MainControl::Playmetronome1, on);
     m_c.Ui.SetDown(MainControl::Metro, on);
-    m_c.Sequencer.SetMetronome(m_c.Ui.IsDown(MainControl::Metro));
+    // The setting is the state of record; the button and the entry only show it.
+    m_c.Sequencer.SetMetronome(on);
 }
 
 void MetronomeControls::SpeedButton12Click(bool fromSender)

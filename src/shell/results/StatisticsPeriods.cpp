@@ -9,4 +9,13 @@ std::optional<int> StatisticsPeriodDays(int index)
     return kStatisticsPeriodDays[static_cast<std::size_t>(index)];
 }
 
+std::optional<int> StatisticsPeriodIndexOf(int days)
+{
+    for (std::size_t i = 0; i < kStatisticsPeriods.size(); ++i) {
+        if (kStatisticsPeriods[i].Days == days)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
 } // namespace pv

@@ -2,6 +2,8 @@
 #include "shell/settings/SettingsMenuCommands.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace pv {
 
@@ -105,6 +107,31 @@ std::vector<CommandRow> SettingsMenuCommands::Rows()
     // The MIDI keyboard is an answer input as the others: it has their key row's last key.
     rows.front().Key = (Qt::SHIFT | Qt::Key_F12).toCombined();
     rows.front().Enabled = [this] { return !m_midiInEnabled || m_midiInEnabled(); };
+
+    // How a note of the identification exercises is named: a submenu of the three modes.
+    CommandRow identification;
+    identification.Id = QStringLiteral("NoteIdentification1");
+    identification.TextId = QStringLiteral("MainForm.") + identification.Id;
+    identification.Text = QStringLiteral("Note &identification");
+    identification.Submenu = true;
+    rows.push_back(std::move(identification));
+    const std::array<std::pair<const char*, const char*>, kNoteIdentificationModes> modes = {{
+        {"Absolute1", "&Exact octave"},
+        {"Anyoctave1", "&Any octave"},
+        {"Relative1", "&Relative to the first note"},
+    }};
+    for (int mode = 0; mode < kNoteIdentificationModes; ++mode) {
+        CommandRow row;
+        row.Id = QString::fromLatin1(modes[static_cast<std::size_t>(mode)].first);
+        row.TextId = QStringLiteral("MainForm.") + row.Id;
+        row.Text = QString::fromLatin1(modes[static_cast<std::size_t>(mode)].second);
+        row.Menu = QStringLiteral("NoteIdentification1");
+        row.Checkable = true;
+        row.Group = QStringLiteral("NoteIdentification");
+        row.Run = [this, mode] { ChooseNoteIdentification(mode); };
+        row.Checked = [this, mode] { return NoteIdentificationMode() == mode; };
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

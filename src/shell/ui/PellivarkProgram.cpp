@@ -24,6 +24,7 @@
 #include "music/ui/QtPrompts.h"
 #include "music/ui/TRangeBox.h"
 #include "shell/answerinput/feature/AnswerInputFeature.h"
+#include "shell/help/feature/HelpFeature.h"
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/MainCommands.h"
 #include "shell/main/MidiInRouting.h"
@@ -156,6 +157,7 @@ PellivarkProgram::~PellivarkProgram()
     m_applier.reset();
     m_results.reset();
     m_clock.reset();
+    m_help.reset();
     m_window.reset();
     m_startMenu.reset();
     m_introPlayer.reset();
@@ -194,11 +196,15 @@ void PellivarkProgram::MakeMainWindow()
         m_tutorDefine = std::make_unique<TTutorDefine>(m_items, m_data.folders);
         m_results = std::make_unique<ResultBookkeeping>(m_app, *m_clock, m_data, *m_tutorDefine,
                                                         m_prompts, m_strings, UsersTutorTitleOf());
+        m_help = std::make_unique<HelpFeature>(m_prompts, m_strings, *m_window, m_app.MainWindow);
+        m_window->SetHelpFileSink(
+            [help = m_help.get()](const QString& path) { help->SetHelpFile(path); });
         MakeServices();
         m_tutor = std::make_unique<TutorFeature>(*m_services);
     } catch (const std::exception&) {
         m_tutor.reset();
         m_services.reset();
+        m_help.reset();
         m_window.reset();
         m_prompts.ShowError(QStringLiteral("error initializing main form"),
                             m_strings.StrMessageTitle);
@@ -207,10 +213,11 @@ void PellivarkProgram::MakeMainWindow()
 
 void PellivarkProgram::MakeServices()
 {
-    m_services = std::make_unique<ShellServices>(ShellServices{
-        m_app, m_items, m_data, m_strings, m_prompts, m_modalGuard, m_runDialog, m_commands,
-        m_targets, *m_clock, *m_results, *m_tutorDefine, *m_exercises, m_midiOut, *m_answerSound,
-        m_midiLending, *m_heldKeys, *m_window, m_modelLater});
+    m_services = std::make_unique<ShellServices>(
+        ShellServices{m_app,         m_items,        m_data,       m_strings, m_prompts,
+                      m_modalGuard,  m_runDialog,    m_commands,   m_targets, *m_clock,
+                      *m_results,    *m_tutorDefine, *m_exercises, m_midiOut, *m_answerSound,
+                      m_midiLending, *m_heldKeys,    *m_window,    *m_help,   m_modelLater});
 }
 
 void PellivarkProgram::MakeStandardForms()
@@ -340,10 +347,6 @@ void PellivarkProgram::WireWindow()
         m_model->Speed1Click(tag);
         m_commands.Refresh();
     };
-    handlers.ExerciseMenuOpens = [this](int tag) {
-        if (const std::optional<ExerciseKind> kind = KindFromNumber(tag))
-            m_model->AkkordProgress1Click(*kind);
-    };
     handlers.Show = [this] { m_model->FormShow(); };
     handlers.CloseQuery = [this] {
         StopAllSound();
@@ -372,10 +375,6 @@ void PellivarkProgram::WireWindow()
             m_options.HideSplash();
     };
     handlers.ToolWindowFlag = [this](int n, bool on) { m_settingsMenu->SetToolWindowFlag(n, on); };
-    handlers.NoteIdentification = [this](int mode) {
-        m_settingsMenu->ChooseNoteIdentification(mode);
-    };
-    handlers.NoteIdentificationMode = [this] { return m_settingsMenu->NoteIdentificationMode(); };
     window.SetHandlers(std::move(handlers));
 }
 
@@ -464,6 +463,7 @@ void PellivarkProgram::RegisterCommands()
     (void)m_resultsFeature->Register();
     (void)m_metronome->Register(m_commands);
     (void)m_answerInput->Register();
+    (void)m_help->Register(m_commands);
     m_menuCommands = std::make_unique<MainMenuCommands>(MainMenuContext{
         m_app.ProgramSettings,
         m_app.MainWindow,
@@ -490,6 +490,7 @@ void PellivarkProgram::RegisterCommands()
     MainCommandServices main;
     main.KindChosen = [this] { return m_app.MainWindow.CurrentKind.has_value(); };
     main.ViewTag = [this](int tag) { m_model->Speed1Click(tag); };
+    main.ExerciseMenuOpens = [this](ExerciseKind kind) { m_model->AkkordProgress1Click(kind); };
     main.Close = [this] { m_window->close(); };
     main.About = [this] { ShowAbout(); };
     main.UserInformation = [this] {

@@ -76,6 +76,7 @@ class ResultsCommands;
 class ResultsFeature;
 class StartMenuFeature;
 class ExerciseWindowsFeature;
+class HelpFeature;
 class TutorFeature;
 class SetupPagesFeature;
 class ReportsCommand;
@@ -282,6 +283,7 @@ private:
     /// The main window's model as the features reach it, once it is made.
     Later<PellivarkMainModel> m_modelLater;
     /// What the features are made from; the features, below, go before it.
+    std::unique_ptr<HelpFeature> m_help;
     std::unique_ptr<ShellServices> m_services;
     std::unique_ptr<TutorFeature> m_tutor;
 

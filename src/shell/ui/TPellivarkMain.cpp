@@ -16,9 +16,8 @@
 #include "shell/answerinput/ToolWindowLayouts.h"
 #include "shell/answerinput/ui/ScorePanel.h"
 #include "shell/commands/ModalGuard.h"
-#include "shell/help/HelpContexts.h"
-#include "shell/help/ui/HelpDesk.h"
 #include "shell/language/ui/WidgetTexts.h"
+#include "shell/main/MainCommands.h"
 #include "shell/main/ViewTags.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ui/MainWindowPlacer.h"
@@ -61,7 +60,8 @@ std::size_t Slot(ExerciseKind kind)
 } // namespace
 
 TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts), m_strings(strings)
+    : QMainWindow(parent), m_prompts(prompts), m_strings(strings), m_mdi(new QMdiArea(this)),
+      m_workArea(*m_mdi)
 {
     setObjectName(QStringLiteral("MainForm"));
     m_title.SetProductTitle(QStringLiteral("Pellivark Pro"));
@@ -70,7 +70,6 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
     m_toolWindowWanted.fill(false);
     m_toolWindowWanted[0] = true;
 
-    m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -107,14 +106,11 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
         if (m_handlers.AnswerbuttonBlinkTimer)
             m_handlers.AnswerbuttonBlinkTimer();
     });
-    m_metronomeTimer = new QTimer(this);
-    m_metronomeTimer->setInterval(200);
-    connect(m_metronomeTimer, &QTimer::timeout, this, &TPellivarkMain::MetronomeTimerTimer);
+    m_metronome = new VisualMetronome([this] { return m_toolWindows->ToolWindowVisible(1); }, this);
     Register(ControlId(MainControl::LightDisplaytime), m_lightDisplaytime);
     Register(ControlId(MainControl::AnswerbuttonBlink), m_answerbuttonBlink);
-    Register(ControlId(MainControl::MetronomeTimer), m_metronomeTimer);
+    Register(ControlId(MainControl::MetronomeTimer), &m_metronome->Timer());
 
-    m_help = std::make_unique<HelpDesk>(m_prompts, m_strings, *this);
     MakeSlots();
     m_toolWindows->Bar(2)->SetCaption(QStringLiteral("Tutor"));
     m_toolWindows->Bar(3)->SetCaption(QStringLiteral("Score"));
@@ -130,42 +126,6 @@ TPellivarkMain::~TPellivarkMain()
 {
     if (m_commands != nullptr)
         m_commands->SetView(nullptr);
-}
-
-QString TPellivarkMain::ControlId(MainControl control)
-{
-    return UiName(ControlName(control));
-}
-
-void TPellivarkMain::Register(const QString& name, QAction* action)
-{
-    m_controls[name].Action = action;
-}
-
-void TPellivarkMain::Register(const QString& name, QAbstractButton* button)
-{
-    m_controls[name].Button = button;
-}
-
-void TPellivarkMain::Register(const QString& name, QLabel* label)
-{
-    m_controls[name].Label = label;
-}
-
-void TPellivarkMain::Register(const QString& name, QWidget* widget)
-{
-    m_controls[name].Widget = widget;
-}
-
-void TPellivarkMain::Register(const QString& name, QTimer* timer)
-{
-    m_controls[name].Timer = timer;
-}
-
-const TPellivarkMain::Control* TPellivarkMain::Find(MainControl control) const
-{
-    const auto it = m_controls.find(ControlId(control));
-    return it == m_controls.end() ? nullptr : &it->second;
 }
 
 void TPellivarkMain::RegisterTextTargets(const TextTargetSink& sink)
@@ -191,7 +151,8 @@ void TPellivarkMain::RegisterTextTargets(const TextTargetSink& sink)
     // Only the window's own menus and tool bars: the views inside the work area announce their
     // texts under their own names.
     for (QAction* action : menuBar()->findChildren<QAction*>()) {
-        if (action->objectName().isEmpty() || action->isSeparator())
+        if (action->objectName().isEmpty() || action->isSeparator() ||
+            m_commandActions.count(action->objectName()) != 0)
             continue;
         QPointer<QAction> target(action);
         sink(form + QLatin1Char('.') + action->objectName(), [target](const QString& text) {
@@ -245,27 +206,10 @@ std::vector<std::pair<QString, QString>> TPellivarkMain::VisibleTexts() const
 
 // Children of the work area ------------------------------------------------------------------
 
-QMdiSubWindow* TPellivarkMain::SubWindowOf(QWidget* window)
-{
-    if (window == nullptr)
-        return nullptr;
-    auto it = m_subWindows.find(window);
-    if (it != m_subWindows.end() && it->second)
-        return it->second;
-    // Children are always shown maximised, frameless and cannot be closed by the user: the
-    // view switch alone decides what the work area shows.
-    QMdiSubWindow* sub = m_mdi->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setSystemMenu(nullptr);
-    sub->hide();
-    m_subWindows[window] = sub;
-    return sub;
-}
-
 void TPellivarkMain::SetStartMenu(QWidget* startMenu)
 {
     m_startMenu = startMenu;
-    SubWindowOf(startMenu);
+    m_workArea.Add(startMenu);
 }
 
 void TPellivarkMain::SetExerciseWindow(ExerciseKind kind, QWidget* window)
@@ -273,7 +217,7 @@ void TPellivarkMain::SetExerciseWindow(ExerciseKind kind, QWidget* window)
     if (!IsKnownKind(kind))
         return;
     m_exerciseWindows[Slot(kind)] = window;
-    SubWindowOf(window);
+    m_workArea.Add(window);
 }
 
 QWidget* TPellivarkMain::ExerciseWindow(ExerciseKind kind) const
@@ -284,7 +228,7 @@ QWidget* TPellivarkMain::ExerciseWindow(ExerciseKind kind) const
 void TPellivarkMain::SetResultsWindow(TUserResult* window)
 {
     m_resultsWindow = window;
-    SubWindowOf(window);
+    m_workArea.Add(window);
     for (int j = 0; window != nullptr && j < kResultColumnCount; ++j)
         window->Model().SetColumn(j, m_resultColumns[static_cast<std::size_t>(j)]);
 }
@@ -292,96 +236,45 @@ void TPellivarkMain::SetResultsWindow(TUserResult* window)
 void TPellivarkMain::SetSetupPage(SetupBlockType page, QWidget* window)
 {
     m_setupPages[page] = window;
-    SubWindowOf(window);
+    m_workArea.Add(window);
 }
 
 QWidget* TPellivarkMain::ShownView() const
 {
-    return m_shown;
-}
-
-QWidget* TPellivarkMain::PlaceholderView(const QString& name, const QString& text)
-{
-    QPointer<QWidget>& view = m_placeholders[name];
-    if (view)
-        return view;
-    view = new QWidget;
-    view->setObjectName(name);
-    auto* layout = new QVBoxLayout(view);
-    auto* label = new QLabel(view);
-    label->setObjectName(QStringLiteral("NotAvailableText"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setText(text);
-    QFont font = label->font();
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    layout->addWidget(label);
-    SubWindowOf(view);
-    return view;
-}
-
-QWidget* TPellivarkMain::NotAvailableView(ExerciseKind kind)
-{
-    return PlaceholderView(
-        QStringLiteral("NotAvailable%1").arg(KindNumber(kind)),
-        QStringLiteral("%1\n\nThis exercise is not available yet.").arg(UiName(KindUi(kind).Name)));
-}
-
-void TPellivarkMain::ShowInWorkArea(QWidget* window)
-{
-    QMdiSubWindow* shown = SubWindowOf(window);
-    for (auto& [child, sub] : m_subWindows) {
-        if (sub && sub != shown && sub->isVisible())
-            sub->hide();
-    }
-    m_shown = window;
-    if (shown != nullptr) {
-        shown->showMaximized();
-        m_mdi->setActiveSubWindow(shown);
-    }
-    // A maximised window that is hidden gives the frame back the title it had when the window
-    // was maximised, which may name an earlier setup.
-    setWindowTitle(m_title.Text());
+    return m_workArea.Shown();
 }
 
 void TPellivarkMain::ShowStartMenuMaximized()
 {
-    ShowInWorkArea(m_startMenu);
+    m_workArea.Show(m_startMenu);
 }
 
 void TPellivarkMain::ShowExerciseMaximized(ExerciseKind kind)
 {
     QWidget* window = ExerciseWindow(kind);
-    ShowInWorkArea(window != nullptr ? window : NotAvailableView(kind));
+    m_workArea.Show(window != nullptr ? window : m_workArea.NotAvailable(kind));
 }
 
 void TPellivarkMain::ShowNotAvailable(ExerciseKind kind)
 {
     if (IsKnownKind(kind))
-        ShowInWorkArea(NotAvailableView(kind));
+        m_workArea.Show(m_workArea.NotAvailable(kind));
 }
 
 void TPellivarkMain::ShowSetupPageMaximized(SetupBlockType page, ExerciseKind kind)
 {
     const auto it = m_setupPages.find(page);
     if (it != m_setupPages.end() && it->second)
-        ShowInWorkArea(it->second);
+        m_workArea.Show(it->second);
     else if (IsKnownKind(kind))
-        ShowInWorkArea(
-            PlaceholderView(QStringLiteral("SetupNotAvailable%1").arg(KindNumber(kind)),
-                            QStringLiteral("%1\n\nThe exercise setup page is not available yet.")
-                                .arg(UiName(KindUi(kind).Name))));
+        m_workArea.Show(m_workArea.SetupNotAvailable(kind));
 }
 
 void TPellivarkMain::ShowResultsMaximized()
 {
     // Until the results view exists its place says so, rather than the exercise staying in
     // view under the results' caption.
-    ShowInWorkArea(m_resultsWindow ? m_resultsWindow.data()
-                                   : PlaceholderView(QStringLiteral("ResultsNotAvailable"),
-                                                     QStringLiteral("The results view is not "
-                                                                    "available yet.")));
+    m_workArea.Show(m_resultsWindow ? m_resultsWindow.data() : m_workArea.ResultsNotAvailable());
 }
 
 void TPellivarkMain::FillResultsView(ExerciseKind kind, double fromDate)
@@ -428,166 +321,12 @@ void TPellivarkMain::SetEnabled(MainControl control, bool on)
         ArmTimer1();
         return;
     }
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    // A command's button follows its action.
-    if (c->Action)
-        c->Action->setEnabled(on);
-    else if (c->Button)
-        c->Button->setEnabled(on);
-    if (c->Label)
-        c->Label->setEnabled(on);
-    if (c->Widget)
-        c->Widget->setEnabled(on);
-    if (c->Timer) {
-        if (on && !c->Timer->isActive())
-            c->Timer->start();
-        else if (!on)
-            c->Timer->stop();
-    }
+    m_board.SetEnabled(control, on);
 }
 
 bool TPellivarkMain::IsEnabled(MainControl control) const
 {
-    if (control == MainControl::Timer1)
-        return m_timer1On;
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return false;
-    if (c->Action)
-        return c->Action->isEnabled();
-    if (c->Button)
-        return c->Button->isEnabled();
-    if (c->Label)
-        return c->Label->isEnabled();
-    if (c->Widget)
-        return c->Widget->isEnabled();
-    if (c->Timer)
-        return c->Timer->isActive();
-    return false;
-}
-
-void TPellivarkMain::SetVisible(MainControl control, bool on)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    // A command's button shows and hides with its action.
-    if (c->Action) {
-        c->Action->setVisible(on);
-        return;
-    }
-    // A control inside a tool bar shows and hides only through the bar's action for it.
-    for (QWidget* widget : {static_cast<QWidget*>(c->Button.data()),
-                            static_cast<QWidget*>(c->Label.data()), c->Widget.data()}) {
-        if (widget == nullptr)
-            continue;
-        const auto inBar = m_barActions.find(widget);
-        if (inBar != m_barActions.end() && inBar->second)
-            inBar->second->setVisible(on);
-        else
-            widget->setVisible(on);
-    }
-}
-
-void TPellivarkMain::SetChecked(MainControl control, bool on)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    if (c->Action) {
-        c->Action->setCheckable(true);
-        c->Action->setChecked(on);
-    } else if (c->Button && c->Button->isCheckable()) {
-        c->Button->setChecked(on);
-    }
-}
-
-void TPellivarkMain::SetDown(MainControl control, bool on)
-{
-    const Control* c = Find(control);
-    if (c == nullptr || !c->Button)
-        return;
-    // A grouped action releases the others of its group as it goes down; released directly,
-    // the group is left with none down (the tutor's kind choice needs it).
-    if (c->Action) {
-        if (c->Action->isCheckable())
-            c->Action->setChecked(on);
-        return;
-    }
-    if (c->Button->isCheckable())
-        c->Button->setChecked(on);
-}
-
-bool TPellivarkMain::IsDown(MainControl control) const
-{
-    const Control* c = Find(control);
-    if (c == nullptr || !c->Button)
-        return false;
-    return c->Action ? c->Action->isChecked() : c->Button->isChecked();
-}
-
-void TPellivarkMain::SetText(MainControl control, const QString& text)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    const bool button = c->Button && c->Button->objectName() == ControlId(control);
-    if (c->Action && button)
-        // The button's caption; the menu entry keeps its text.
-        c->Action->setIconText(text);
-    else if (c->Action)
-        c->Action->setText(text);
-    else if (c->Button)
-        c->Button->setText(text);
-    if (c->Label)
-        c->Label->setText(text);
-}
-
-QString TPellivarkMain::Text(MainControl control) const
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return {};
-    const bool button = c->Button && c->Button->objectName() == ControlId(control);
-    if (c->Action)
-        return button ? c->Action->iconText() : c->Action->text();
-    if (c->Button)
-        return c->Button->text();
-    if (c->Label)
-        return c->Label->text();
-    return {};
-}
-
-void TPellivarkMain::SetWidth(MainControl control, int width)
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return;
-    QWidget* widget = c->Button  ? static_cast<QWidget*>(c->Button)
-                      : c->Label ? static_cast<QWidget*>(c->Label)
-                                 : c->Widget.data();
-    // A bevel is only a divider here, and the view's caption stands in the tool bar's row as
-    // wide as its text: a designed width for either would push the bar apart.
-    if (widget != nullptr && control != MainControl::Bevel1 && control != MainControl::Label1)
-        widget->setMinimumWidth(width);
-    if (widget != nullptr)
-        widget->setProperty("designedWidth", width);
-}
-
-int TPellivarkMain::Width(MainControl control) const
-{
-    const Control* c = Find(control);
-    if (c == nullptr)
-        return 0;
-    QWidget* widget = c->Button  ? static_cast<QWidget*>(c->Button)
-                      : c->Label ? static_cast<QWidget*>(c->Label)
-                                 : c->Widget.data();
-    if (widget == nullptr)
-        return 0;
-    const QVariant designed = widget->property("designedWidth");
-    return designed.isValid() ? designed.toInt() : widget->width();
+    return control == MainControl::Timer1 ? m_timer1On : m_board.IsEnabled(control);
 }
 
 void TPellivarkMain::SetTempoPosition(int tempo)
@@ -597,10 +336,10 @@ void TPellivarkMain::SetTempoPosition(int tempo)
 
 QAction* TPellivarkMain::ViewEntry(ExerciseKind kind, MainView view) const
 {
-    const int v = static_cast<int>(view) - 1;
-    if (!IsKnownKind(kind) || v < 0 || v > 3)
+    const int v = static_cast<int>(view);
+    if (!IsKnownKind(kind) || v < 1 || v > 4)
         return nullptr;
-    return m_viewEntries[Slot(kind)][static_cast<std::size_t>(v)];
+    return CommandAction(ExerciseViewEntryId(kind, view));
 }
 
 void TPellivarkMain::SetViewEntryText(ExerciseKind kind, MainView view, const QString& text)
@@ -625,24 +364,6 @@ void TPellivarkMain::SetViewEntryChecked(ExerciseKind kind, MainView view, bool 
 {
     if (QAction* entry = ViewEntry(kind, view))
         entry->setChecked(on);
-}
-
-QAbstractButton* TPellivarkMain::Button(MainControl control) const
-{
-    const Control* c = Find(control);
-    return c != nullptr ? c->Button.data() : nullptr;
-}
-
-QAction* TPellivarkMain::Action(MainControl control) const
-{
-    const Control* c = Find(control);
-    return c != nullptr ? c->Action.data() : nullptr;
-}
-
-QLabel* TPellivarkMain::Label(MainControl control) const
-{
-    const Control* c = Find(control);
-    return c != nullptr ? c->Label.data() : nullptr;
 }
 
 // Tool windows ------------------------------------------------------------------------------
@@ -921,7 +642,7 @@ bool TPellivarkMain::eventFilter(QObject* watched, QEvent* event)
     // accidentals, Insert, its strip's keys) and hands the rest back to FormKeyDown/FormKeyUp.
     // The filter sees the key again at every parent it passes on to, so this holds for each.
     TExerciseBaseClass* exercise = CurrentExercise();
-    if (exercise != nullptr && exercise->Host() == this && exercise == m_shown &&
+    if (exercise != nullptr && exercise->Host() == this && exercise == m_workArea.Shown() &&
         (widget == exercise || exercise->isAncestorOf(widget))) {
         m_deliveredKey =
             DeliveredKey{keyEvent->key(), keyEvent->modifiers(), keyEvent->nativeScanCode()};
@@ -1088,28 +809,12 @@ void TPellivarkMain::SetMainWindowFont(const FontSpec& font)
 
 void TPellivarkMain::ApplyFontToForms(const FontSpec& font)
 {
-    for (auto& [child, sub] : m_subWindows) {
-        if (child != nullptr)
-            child->setFont(FontOf(font, QApplication::font()));
-    }
+    m_workArea.ApplyFont(FontOf(font, QApplication::font()));
 }
 
 void TPellivarkMain::ApplyColorToForms(std::uint32_t colour)
 {
-    // A colour with its high byte set names a system colour, which the style already draws.
-    if ((colour & 0xFF000000U) != 0)
-        return;
-    const QColor background(static_cast<int>(colour & 0xFFU),
-                            static_cast<int>((colour >> 8) & 0xFFU),
-                            static_cast<int>((colour >> 16) & 0xFFU));
-    for (auto& [child, sub] : m_subWindows) {
-        if (child == nullptr)
-            continue;
-        QPalette palette = child->palette();
-        palette.setColor(QPalette::Window, background);
-        child->setPalette(palette);
-        child->setAutoFillBackground(true);
-    }
+    m_workArea.ApplyColor(colour);
 }
 
 void TPellivarkMain::SetMenuTick(SettingsMenuItem item, bool ticked)
@@ -1134,20 +839,8 @@ void TPellivarkMain::SetAutoNewQuestTimerInterval(int milliseconds)
 
 void TPellivarkMain::SetHelpFile(const QString& path)
 {
-    m_helpFile = path;
-    m_help->SetHelpFile(path);
-}
-
-void TPellivarkMain::ShowHelpTopic(int context)
-{
-    m_help->Show(m_helpFile, context);
-}
-
-void TPellivarkMain::SpeedButton4Click()
-{
-    const pv::MainWindowState none;
-    const pv::MainWindowState& state = m_state != nullptr ? *m_state : none;
-    ShowHelpTopic(ContextHelpFor(state.CurrentKind, state.CurrentView, state.TutorActive));
+    if (m_helpFile)
+        m_helpFile(path);
 }
 
 void TPellivarkMain::SetMainWindowBounds(const WindowBounds& bounds)
@@ -1174,9 +867,12 @@ WindowShowState TPellivarkMain::MainWindowState() const
     return WindowShowState::Normal;
 }
 
-int TPellivarkMain::StatisticsPeriodCount() const
+// The statistics period is the submenu's entries: the settings keep which one is ticked.
+
+std::vector<QString> TPellivarkMain::StatisticsPeriods() const
 {
-    return static_cast<int>(m_periodItems.size());
+    return m_commands != nullptr ? m_commands->IdsIn(QStringLiteral("Resultsumations1"))
+                                 : std::vector<QString>{};
 }
 
 void TPellivarkMain::SetChildCaption(const QString& caption)
@@ -1185,18 +881,17 @@ void TPellivarkMain::SetChildCaption(const QString& caption)
     setWindowTitle(m_title.Text());
 }
 
-QString TPellivarkMain::StatisticsPeriodText(int index) const
+int TPellivarkMain::StatisticsPeriodCount() const
 {
-    if (index < 0 || index >= StatisticsPeriodCount())
-        return {};
-    QString text = m_periodItems[static_cast<std::size_t>(index)]->text();
-    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return static_cast<int>(StatisticsPeriods().size());
 }
 
 std::optional<int> TPellivarkMain::TickedStatisticsPeriod() const
 {
-    for (std::size_t i = 0; i < m_periodItems.size(); ++i) {
-        if (m_periodItems[i]->isChecked())
+    const std::vector<QString> ids = StatisticsPeriods();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const CommandRow* row = m_commands->Find(ids[i]);
+        if (row->Checked && row->Checked())
             return static_cast<int>(i);
     }
     return std::nullopt;
@@ -1204,9 +899,9 @@ std::optional<int> TPellivarkMain::TickedStatisticsPeriod() const
 
 void TPellivarkMain::ChooseStatisticsPeriod(int index)
 {
-    if (index < 0 || index >= StatisticsPeriodCount())
-        return;
-    m_periodItems[static_cast<std::size_t>(index)]->trigger();
+    const std::vector<QString> ids = StatisticsPeriods();
+    if (index >= 0 && index < static_cast<int>(ids.size()))
+        m_commands->Run(ids[static_cast<std::size_t>(index)]);
 }
 
 // Window events -----------------------------------------------------------------------------
@@ -1265,7 +960,7 @@ bool TPellivarkMain::event(QEvent* event)
         return true;
     }
     if (event->type() == SequencerNotifyEvent::Type()) {
-        SequencerNotify(static_cast<const SequencerNotifyEvent*>(event)->Code());
+        m_metronome->SequencerNotify(static_cast<const SequencerNotifyEvent*>(event)->Code());
         return true;
     }
     if (event->type() == WaveInPitchEvent::EventType()) {
@@ -1294,10 +989,6 @@ void TPellivarkMain::StopMidiInput()
         m_handlers.StopMidiInput();
 }
 
-} // namespace pv
-
-namespace pv {
-
 void TPellivarkMain::MetroClick()
 {
     if (m_handlers.MetroClick)
@@ -1308,30 +999,6 @@ void TPellivarkMain::SpeedButton12Click()
 {
     if (m_handlers.SpeedButton12Click)
         m_handlers.SpeedButton12Click();
-}
-
-void TPellivarkMain::SequencerNotify(std::uint32_t code)
-{
-    const SequencerBeat beat = SequencerBeatOf(code);
-    m_metronomeBeatsPerBar = beat.BeatsPerBar;
-    PaintMetronome(beat.Beat, beat.BeatsPerBar);
-}
-
-void TPellivarkMain::PaintMetronome(int beat, int beatsPerBar)
-{
-    if (m_toolWindows->ToolWindowVisible(1))
-        m_paintBox2->PaintMetronome(beat, beatsPerBar);
-}
-
-void TPellivarkMain::PaintBox2Paint()
-{
-    m_paintBox2->PaintBox2Paint();
-}
-
-void TPellivarkMain::MetronomeTimerTimer()
-{
-    PaintMetronome(0, m_metronomeBeatsPerBar);
-    m_metronomeTimer->stop();
 }
 
 } // namespace pv

@@ -11,7 +11,9 @@
 #include "shell/main/MainKeyTable.h"
 #include "shell/main/MainWindowHandlers.h"
 #include "shell/main/MainWindowUi.h"
-#include "shell/metronome/ui/MetronomePaintBox.h"
+#include "shell/main/ui/ControlBoard.h"
+#include "shell/main/ui/WorkArea.h"
+#include "shell/metronome/ui/VisualMetronome.h"
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
@@ -42,7 +44,6 @@ class QToolButton;
 
 namespace pv {
 
-class HelpDesk;
 class ScorePanel;
 class IPrompts;
 class ModalGuard;
@@ -109,9 +110,9 @@ public:
     bool ToolWindowWanted(int n) const;
 
     /// The button or action of a control, for tests and for the program's wiring.
-    QAbstractButton* Button(MainControl control) const;
-    QAction* Action(MainControl control) const;
-    QLabel* Label(MainControl control) const;
+    QAbstractButton* Button(MainControl control) const { return m_board.Button(control); }
+    QAction* Action(MainControl control) const { return m_board.Action(control); }
+    QLabel* Label(MainControl control) const { return m_board.Label(control); }
     /// The entry of view in kind's submenu.
     QAction* ViewEntry(ExerciseKind kind, MainView view) const;
     QTimer* AutoNewQuestTimer() const { return m_autoNewQuestTimer; }
@@ -127,14 +128,17 @@ public:
     // IMainWindowUi
     void SetEnabled(MainControl control, bool on) override;
     bool IsEnabled(MainControl control) const override;
-    void SetVisible(MainControl control, bool on) override;
-    void SetChecked(MainControl control, bool on) override;
-    void SetDown(MainControl control, bool on) override;
-    bool IsDown(MainControl control) const override;
-    void SetText(MainControl control, const QString& text) override;
-    QString Text(MainControl control) const override;
-    void SetWidth(MainControl control, int width) override;
-    int Width(MainControl control) const override;
+    void SetVisible(MainControl control, bool on) override { m_board.SetVisible(control, on); }
+    void SetChecked(MainControl control, bool on) override { m_board.SetChecked(control, on); }
+    void SetDown(MainControl control, bool on) override { m_board.SetDown(control, on); }
+    bool IsDown(MainControl control) const override { return m_board.IsDown(control); }
+    void SetText(MainControl control, const QString& text) override
+    {
+        m_board.SetText(control, text);
+    }
+    QString Text(MainControl control) const override { return m_board.Text(control); }
+    void SetWidth(MainControl control, int width) override { m_board.SetWidth(control, width); }
+    int Width(MainControl control) const override { return m_board.Width(control); }
     void SetTempoPosition(int tempo) override;
     void SetViewEntryText(ExerciseKind kind, MainView view, const QString& text) override;
     void SetViewEntryEnabled(ExerciseKind kind, MainView view, bool on) override;
@@ -201,30 +205,25 @@ public:
     void MetroClick() override;
     void SpeedButton12Click() override;
 
-    /// A sequencer notification's beat and bar on the visual metronome.
-    void SequencerNotify(std::uint32_t code);
-    /// The visual metronome shows beat of beatsPerBar, only while its tool window shows.
-    void PaintMetronome(int beat, int beatsPerBar);
-    /// The visual metronome at rest without beat boxes.
-    void PaintBox2Paint();
-    /// Clears the lit beat: the bar of the last notification with no beat lit; stops itself.
-    void MetronomeTimerTimer();
-    MetronomePaintBox& MetronomeBox() const { return *m_paintBox2; }
+    // The visual metronome.
+    void PaintMetronome(int beat, int beatsPerBar)
+    {
+        m_metronome->PaintMetronome(beat, beatsPerBar);
+    }
+    void PaintBox2Paint() { m_metronome->PaintBox2Paint(); }
+    void MetronomeTimerTimer() { m_metronome->MetronomeTimerTimer(); }
+    MetronomePaintBox& MetronomeBox() const { return m_metronome->Box(); }
     void SetMenuTick(SettingsMenuItem item, bool ticked) override;
     void SetAutoNewQuestTimerInterval(int milliseconds) override;
     void ApplyShownControls(std::uint32_t tipsMask) override;
     void SetHelpFile(const QString& path) override;
-    /// The program's help at a topic (help context). Every Help button and entry asks here.
-    void ShowHelpTopic(int context) override;
-    /// The help button and Ctrl+F1: the page of the view and exercise in use.
-    void SpeedButton4Click();
+    /// Where the help file the settings choose goes (the help's own).
+    void SetHelpFileSink(std::function<void(const QString&)> sink) { m_helpFile = std::move(sink); }
     void SetMainWindowBounds(const WindowBounds& bounds) override;
     WindowBounds MainWindowBounds() const override;
     void SetMainWindowState(WindowShowState state) override;
     WindowShowState MainWindowState() const override;
     int StatisticsPeriodCount() const override;
-    /// The text of statistics period entry index, without its accelerator mark.
-    QString StatisticsPeriodText(int index) const override;
     std::optional<int> TickedStatisticsPeriod() const override;
     void ChooseStatisticsPeriod(int index) override;
 
@@ -244,16 +243,7 @@ private:
         std::uint32_t ScanCode = 0;
     };
 
-    struct Control
-    {
-        QPointer<QAction> Action;
-        QPointer<QAbstractButton> Button;
-        QPointer<QLabel> Label;
-        QPointer<QWidget> Widget;
-        QPointer<QTimer> Timer;
-    };
-
-    static QString ControlId(MainControl control);
+    static QString ControlId(MainControl control) { return ControlBoard::ControlId(control); }
     /// The labels, the visual metronome, the score and the tempo slider: what the layout's
     /// slots of the tool windows hold.
     void MakeSlots();
@@ -262,22 +252,12 @@ private:
     void AddCommandButton(int toolWindow, const CommandRow& row);
     void MakeToolWindows();
     void MakeMenus();
-    void MakeMenuSlot(QMenu& menu, const QString& name);
-    void MakeExerciseSubmenus(QMenu& exercises);
-    void MakeToolBarsMenu(QMenu& view);
-    void MakeStatisticsPeriodMenu(QMenu& view);
-    void MakeNoteIdentificationMenu(QMenu& midi);
-    void Register(const QString& name, QAction* action);
-    void Register(const QString& name, QAbstractButton* button);
-    void Register(const QString& name, QLabel* label);
-    void Register(const QString& name, QWidget* widget);
-    void Register(const QString& name, QTimer* timer);
-    const Control* Find(MainControl control) const;
-    void ShowInWorkArea(QWidget* window);
-    QMdiSubWindow* SubWindowOf(QWidget* window);
-    /// A view that only says what is not there yet, made on first use.
-    QWidget* PlaceholderView(const QString& name, const QString& text);
-    QWidget* NotAvailableView(ExerciseKind kind);
+    template <class T> void Register(const QString& name, T* control)
+    {
+        m_board.Register(name, control);
+    }
+    /// The statistics period submenu's entries, top to bottom.
+    std::vector<QString> StatisticsPeriods() const;
     void ApplyToolWindow(int n);
     void Timer1Fired();
     /// Sets the clock timer to its next useful tick, or stops it when there is none.
@@ -298,26 +278,22 @@ private:
     WindowTitle m_title;
     MainWindowHandlers m_handlers;
     QMdiArea* m_mdi = nullptr;
+    WorkArea m_workArea;
     std::unique_ptr<DockToolWindows> m_toolWindows;
     CommandRegistry* m_commands = nullptr;
     std::map<QString, QPointer<QAction>> m_commandActions;
     std::map<QString, QPointer<QActionGroup>> m_groups;
     /// Controls by object name; a command's is its action and its button.
-    std::map<QString, Control> m_controls;
+    ControlBoard m_board;
     QMap<QString, QWidget*> m_slots;
-    std::array<std::array<QPointer<QAction>, 4>, 10> m_viewEntries{};
     std::array<bool, IToolWindows::kCount> m_toolWindowAllowed{};
     std::array<bool, IToolWindows::kCount> m_toolWindowWanted{};
 
     QPointer<QWidget> m_startMenu;
     std::array<QPointer<QWidget>, 10> m_exerciseWindows{};
-    std::map<QString, QPointer<QWidget>> m_placeholders;
     QPointer<TUserResult> m_resultsWindow;
     QPointer<TExportImport> m_exportImport;
     std::map<SetupBlockType, QPointer<QWidget>> m_setupPages;
-    std::map<QWidget*, QPointer<QMdiSubWindow>> m_subWindows;
-    std::map<QWidget*, QPointer<QAction>> m_barActions;
-    QPointer<QWidget> m_shown;
 
     QTimer* m_timer1 = nullptr;
     /// The clock timer is on (`Timer1` enabled); it fires only when a tick is of use.
@@ -329,16 +305,10 @@ private:
     QLabel* m_label15 = nullptr;
     ScorePanel* m_scorePanel = nullptr;
     QSlider* m_trackBar1 = nullptr;
-    MetronomePaintBox* m_paintBox2 = nullptr;
-    QTimer* m_metronomeTimer = nullptr;
-    /// The metronome timer's tag: beats per bar of the last notification.
-    int m_metronomeBeatsPerBar = 0;
+    VisualMetronome* m_metronome = nullptr;
     QString m_setupChooserFolder;
-    QString m_helpFile;
-    std::unique_ptr<HelpDesk> m_help;
+    std::function<void(const QString&)> m_helpFile;
     std::array<ResultColumn, kResultColumnCount> m_resultColumns{};
-    std::vector<QAction*> m_periodItems;
-    std::array<QAction*, 3> m_identificationItems{};
 
     int m_programFontSize = 9;
     AnswerSoundChoice m_answerSounds{};

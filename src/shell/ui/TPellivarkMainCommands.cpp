@@ -4,11 +4,7 @@
 #include "music/ui/MusicFont.h"
 #include "music/ui/StaffPainter.h"
 #include "shell/answerinput/ui/ScorePanel.h"
-#include "shell/help/ui/HelpDesk.h"
-#include "shell/help/ui/HelpMenu.h"
 #include "shell/main/MainLayout.h"
-#include "shell/main/ViewTags.h"
-#include "shell/menu/MainMenuCommands.h"
 #include "shell/metronome/MetronomeControls.h"
 #include "shell/startmenu/ui/KindPicture.h"
 #include "shell/ui/TPellivarkMain.h"
@@ -36,9 +32,6 @@
 namespace pv {
 
 namespace {
-
-constexpr std::array<const char*, 4> kViewNames = {"Exercise", "Exercise setup", "Results",
-                                                   "User overview"};
 
 /// The tempo slider's position until the settings move it.
 constexpr int kDesignTempo = 90;
@@ -134,12 +127,14 @@ void TPellivarkMain::MakeSlots()
     helpButton->setText(QStringLiteral("?"));
     helpButton->setToolTip(QStringLiteral("Help"));
     helpButton->setAutoRaise(true);
-    connect(helpButton, &QToolButton::clicked, this, &TPellivarkMain::SpeedButton4Click);
+    // The button of the help on the window in use, whose menu entry the help brings.
+    connect(helpButton, &QToolButton::clicked, this, [this] {
+        if (m_commands != nullptr)
+            m_commands->Run(QStringLiteral("Contexthelp1"));
+    });
     slot(helpButton);
 
-    m_paintBox2 = new MetronomePaintBox;
-    m_paintBox2->setObjectName(QStringLiteral("PaintBox2"));
-    slot(m_paintBox2);
+    slot(&m_metronome->Box());
 
     // The tutor's progress; a click on it shows the step information.
     for (const char* name : {"Label6", "Label2"}) {
@@ -206,6 +201,16 @@ void TPellivarkMain::BuildCommands(CommandRegistry& commands)
     m_commands = &commands;
     for (const QString& id : commands.Ids())
         MakeAction(*commands.Find(id));
+    // A submenu holds and keeps its entries.
+    for (const QString& id : commands.Ids()) {
+        QMenu* submenu = CommandAction(id)->menu();
+        for (const QString& entry : commands.IdsIn(id)) {
+            if (QAction* action = CommandAction(entry); action != nullptr && submenu != nullptr) {
+                action->setParent(submenu);
+                submenu->addAction(action);
+            }
+        }
+    }
     MakeToolWindows();
     MakeMenus();
     commands.SetView(this);
@@ -214,7 +219,24 @@ void TPellivarkMain::BuildCommands(CommandRegistry& commands)
 
 QAction* TPellivarkMain::MakeAction(const CommandRow& row)
 {
-    auto* action = new QAction(row.Text, this);
+    QAction* action = nullptr;
+    if (row.Submenu) {
+        // Its entries are the rows that name it; it opens as the rules say it looks.
+        auto* submenu = new QMenu(row.Text, menuBar());
+        submenu->setObjectName(row.Id + QStringLiteral("Menu"));
+        action = submenu->menuAction();
+        connect(submenu, &QMenu::aboutToShow, this, [this, id = row.Id] {
+            if (m_commands != nullptr && !m_commands->Run(id))
+                m_commands->Refresh();
+        });
+    } else {
+        // Kept by the menu bar, as the menus' own entries are.
+        action = new QAction(row.Text, menuBar());
+        connect(action, &QAction::triggered, this, [this, id = row.Id] {
+            if (m_commands != nullptr)
+                m_commands->Run(id);
+        });
+    }
     action->setObjectName(row.Id);
     action->setCheckable(row.Checkable);
     if (row.Key != 0)
@@ -233,10 +255,6 @@ QAction* TPellivarkMain::MakeAction(const CommandRow& row)
         }
         group->addAction(action);
     }
-    connect(action, &QAction::triggered, this, [this, id = row.Id] {
-        if (m_commands != nullptr)
-            m_commands->Run(id);
-    });
     m_commandActions[row.Id] = action;
     Register(row.Id, action);
     return action;
@@ -260,7 +278,7 @@ void TPellivarkMain::AddCommandButton(int toolWindow, const CommandRow& row)
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setDefaultAction(action);
     QAction* inBar = m_toolWindows->AddControl(toolWindow, button);
-    m_barActions[button] = inBar;
+    m_board.SetBarAction(button, inBar);
     // A control inside a tool bar shows and hides only through the bar's action for it; the
     // command's visibility is the menu entry's and the button's alike.
     if (inBar != nullptr) {
@@ -288,7 +306,7 @@ void TPellivarkMain::MakeToolWindows()
                 break;
             case LayoutEntry::Type::Slot:
                 if (QWidget* widget = m_slots.value(entry.Name))
-                    m_barActions[widget] = m_toolWindows->AddControl(n, widget);
+                    m_board.SetBarAction(widget, m_toolWindows->AddControl(n, widget));
                 break;
             }
         }
@@ -300,7 +318,7 @@ void TPellivarkMain::MakeToolWindows()
     for (ExerciseKind kind : kExerciseKinds) {
         const QString name = UiName(KindUi(kind).ButtonName);
         QAction* action = CommandAction(name);
-        auto* button = qobject_cast<QToolButton*>(m_controls[name].Button.data());
+        auto* button = qobject_cast<QToolButton*>(m_board.Button(name));
         if (action == nullptr || button == nullptr)
             continue;
         action->setIcon(QIcon(KindPicture(kind, kKindIcon)));
@@ -339,75 +357,10 @@ void TPellivarkMain::MakeMenus()
                 }
                 break;
             case LayoutEntry::Type::Slot:
-                MakeMenuSlot(*menu, entry.Name);
+                // A menu has no slots: its submenus are command rows.
                 break;
             }
         }
-    }
-}
-
-void TPellivarkMain::MakeMenuSlot(QMenu& menu, const QString& name)
-{
-    if (name == QLatin1String("ExerciseSubmenus")) {
-        MakeExerciseSubmenus(menu);
-    } else if (name == QLatin1String("Speedbar1")) {
-        MakeToolBarsMenu(menu);
-    } else if (name == QLatin1String("Resultsumations1")) {
-        MakeStatisticsPeriodMenu(menu);
-    } else if (name == QLatin1String("NoteIdentification1")) {
-        MakeNoteIdentificationMenu(menu);
-    } else if (name == QLatin1String("HelpEntries")) {
-        AddHelpEntries(
-            menu, [this](std::optional<int> context) { m_help->Show(m_helpFile, context); },
-            [this] { SpeedButton4Click(); });
-    }
-}
-
-void TPellivarkMain::MakeExerciseSubmenus(QMenu& exercises)
-{
-    // In the order Ctrl+1..Ctrl+0 open them.
-    for (ExerciseKind kind : MainKeyTable::kExercisesMenuOrder) {
-        const auto k = static_cast<std::size_t>(KindNumber(kind) - 1);
-        const QString itemName = UiName(KindUi(kind).MenuItemName);
-        auto* sub = new QMenu(UiName(KindUi(kind).Name), &exercises);
-        sub->setObjectName(itemName + QStringLiteral("Menu"));
-        QAction* item = exercises.addMenu(sub);
-        item->setObjectName(itemName);
-        item->setProperty("tag", KindNumber(kind));
-        item->setCheckable(true);
-        Register(itemName, item);
-        for (std::size_t v = 0; v < 4; ++v) {
-            const MainView view = static_cast<MainView>(v + 1);
-            const int tag = ViewTag(view, kind);
-            QAction* entry = sub->addAction(QString::fromLatin1(kViewNames[v]));
-            entry->setObjectName(itemName + QStringLiteral("View%1").arg(v + 1));
-            entry->setProperty("tag", tag);
-            entry->setCheckable(true);
-            connect(entry, &QAction::triggered, this, [this, tag] {
-                if (m_handlers.ViewTag)
-                    m_handlers.ViewTag(tag);
-            });
-            m_viewEntries[k][v] = entry;
-        }
-        connect(sub, &QMenu::aboutToShow, this, [this, kind] {
-            if (m_handlers.ExerciseMenuOpens)
-                m_handlers.ExerciseMenuOpens(KindNumber(kind));
-        });
-    }
-}
-
-void TPellivarkMain::MakeToolBarsMenu(QMenu& view)
-{
-    QMenu* toolBars = view.addMenu(QStringLiteral("&Tool bars"));
-    toolBars->setObjectName(QStringLiteral("Speedbar1Menu"));
-    toolBars->menuAction()->setObjectName(QStringLiteral("Speedbar1"));
-    connect(toolBars, &QMenu::aboutToShow, this, [this] {
-        if (m_commands != nullptr)
-            m_commands->Refresh();
-    });
-    for (const auto& item : MainMenuCommands::kToolItems) {
-        if (QAction* action = CommandAction(QString::fromLatin1(item.first)))
-            toolBars->addAction(action);
     }
 }
 
@@ -419,73 +372,13 @@ QMenu* TPellivarkMain::createPopupMenu()
     popup->setObjectName(QStringLiteral("VisibleToolPopUp"));
     if (m_commands != nullptr)
         m_commands->Refresh();
-    for (const auto& item : MainMenuCommands::kToolItems) {
-        if (QAction* action = CommandAction(QString::fromLatin1(item.first)))
-            popup->addAction(action);
-    }
+    if (QAction* toolBars = CommandAction(QStringLiteral("Speedbar1")); toolBars != nullptr)
+        popup->addActions(toolBars->menu()->actions());
     if (popup->isEmpty()) {
         delete popup;
         return nullptr;
     }
     return popup;
-}
-
-void TPellivarkMain::MakeStatisticsPeriodMenu(QMenu& view)
-{
-    QMenu* periods = view.addMenu(QStringLiteral("Statistics period"));
-    periods->setObjectName(QStringLiteral("Resultsumations1Menu"));
-    periods->menuAction()->setObjectName(QStringLiteral("Resultsumations1"));
-    Register(ControlId(MainControl::Resultsumations1), periods->menuAction());
-    auto* periodGroup = new QActionGroup(this);
-    const std::pair<const char*, const char*> periodItems[] = {{"N1day1", "Last &day"},
-                                                               {"N3days1", "Last &3 days"},
-                                                               {"N1week1", "Last &week"},
-                                                               {"N2weeks1", "Last &2 weeks"},
-                                                               {"N1month1", "Last &month"}};
-    for (const auto& [name, text] : periodItems) {
-        QAction* period = periods->addAction(QString::fromLatin1(text));
-        period->setObjectName(QString::fromLatin1(name));
-        period->setCheckable(true);
-        periodGroup->addAction(period);
-        const int index = static_cast<int>(m_periodItems.size());
-        connect(period, &QAction::triggered, this, [this, index] {
-            if (m_handlers.StatisticsPeriod)
-                m_handlers.StatisticsPeriod(index);
-        });
-        m_periodItems.push_back(period);
-    }
-}
-
-void TPellivarkMain::MakeNoteIdentificationMenu(QMenu& midi)
-{
-    QMenu* identification = midi.addMenu(QStringLiteral("Note &identification"));
-    identification->setObjectName(QStringLiteral("NoteIdentification1Menu"));
-    identification->menuAction()->setObjectName(QStringLiteral("NoteIdentification1"));
-    Register(ControlId(MainControl::NoteIdentification1), identification->menuAction());
-    auto* identificationGroup = new QActionGroup(this);
-    const std::pair<const char*, const char*> modes[] = {
-        {"Absolute1", "&Exact octave"},
-        {"Anyoctave1", "&Any octave"},
-        {"Relative1", "&Relative to the first note"}};
-    for (std::size_t m = 0; m < std::size(modes); ++m) {
-        QAction* mode = identification->addAction(QString::fromLatin1(modes[m].second));
-        mode->setObjectName(QString::fromLatin1(modes[m].first));
-        mode->setCheckable(true);
-        identificationGroup->addAction(mode);
-        const int tag = static_cast<int>(m);
-        connect(mode, &QAction::triggered, this, [this, tag] {
-            if (m_handlers.NoteIdentification)
-                m_handlers.NoteIdentification(tag);
-        });
-        m_identificationItems[m] = mode;
-    }
-    connect(identification, &QMenu::aboutToShow, this, [this] {
-        if (!m_handlers.NoteIdentificationMode)
-            return;
-        const int mode = m_handlers.NoteIdentificationMode();
-        if (mode >= 0 && mode < static_cast<int>(m_identificationItems.size()))
-            m_identificationItems[static_cast<std::size_t>(mode)]->setChecked(true);
-    });
 }
 
 void TPellivarkMain::ShowCommandEnabled(const QString& id, bool on)

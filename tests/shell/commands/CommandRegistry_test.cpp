@@ -131,5 +131,27 @@ TEST(CommandRegistry, RulesKeepEnabledAndTicksAndADisabledCommandDoesNotRun)
     EXPECT_EQ(asked, 1);
 }
 
+TEST(CommandRegistry, ASubmenuListsTheRowsThatNameItInTheOrderTheyCame)
+{
+    // Two features fill one submenu; a submenu needs no handler, an entry still does.
+    CommandRegistry registry;
+    CommandRow periods = Row("Resultsumations1", {});
+    periods.Submenu = true;
+    CommandRow day = Row("N1day1", [] {});
+    day.Menu = periods.Id;
+    CommandRow week = Row("N1week1", [] {});
+    week.Menu = periods.Id;
+    ASSERT_TRUE(registry.Register(QStringLiteral("results"), {periods, day}));
+    CommandRow stray = Row("Stray1", {});
+    stray.Menu = periods.Id;
+    EXPECT_FALSE(registry.Register(QStringLiteral("other"), {stray}))
+        << "an entry without handler runs nothing";
+    ASSERT_TRUE(registry.Register(QStringLiteral("other"), {week}));
+    EXPECT_EQ(registry.IdsIn(periods.Id),
+              (std::vector<QString>{QStringLiteral("N1day1"), QStringLiteral("N1week1")}));
+    EXPECT_TRUE(registry.IdsIn(QStringLiteral("N1day1")).empty());
+    EXPECT_TRUE(registry.Run(periods.Id)) << "opening a submenu without handler refreshes only";
+}
+
 } // namespace
 } // namespace pv

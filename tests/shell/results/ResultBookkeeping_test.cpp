@@ -463,6 +463,20 @@ TEST(StatisticsPeriods, TheEntriesAreEverythingTwoDaysAWeekTwoWeeksAndAMonth)
     }
 }
 
+TEST(StatisticsPeriods, TheTickedEntryIsTheOneWhoseDaysAreInForce)
+{
+    // The settings' default of six days is no entry's: nothing is ticked.
+    const std::pair<int, std::optional<int>> cases[] = {
+        {0, 0}, {2, 1}, {7, 2}, {14, 3}, {30, 4}, {6, std::nullopt}, {1, std::nullopt},
+    };
+    for (const auto& [days, index] : cases) {
+        SCOPED_TRACE(days);
+        EXPECT_EQ(StatisticsPeriodIndexOf(days), index);
+    }
+    for (std::size_t i = 0; i < kStatisticsPeriods.size(); ++i)
+        EXPECT_EQ(kStatisticsPeriods[i].Days, kStatisticsPeriodDays[i]);
+}
+
 TEST_F(ResultBookkeepingTest, EachPeriodEntryPutsItsDaysInForce)
 {
     state.CurrentView = MainView::Exercise;

@@ -4,10 +4,14 @@
 #include "shell/ui/TPellivarkMain.h"
 #include "support/ScriptedPrompts.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,63 @@ TEST_F(MainWindowTest, TextsSetAndReadBackByControl)
     EXPECT_EQ(window.Text(MainControl::Label3), QStringLiteral("Scales"));
     EXPECT_EQ(window.Text(MainControl::AkkordID1), QStringLiteral("Chords"));
     EXPECT_EQ(window.Label(MainControl::Label3)->text(), QStringLiteral("Scales"));
+}
+
+// A submenu is a row its entries name: the window builds it where the layout places it, with
+// the entries in the order they were registered, and the rules tick them.
+TEST(MainWindowSubmenus, ASubmenuHoldsTheRowsThatNameItAndTheirRulesTickThem)
+{
+    test::ScriptedPrompts prompts;
+    UIStringTable strings;
+    CommandRegistry commands;
+    int opened = 0;
+    int mode = 1;
+    CommandRow submenu;
+    submenu.Id = QStringLiteral("NoteIdentification1");
+    submenu.Text = QStringLiteral("Note &identification");
+    submenu.Submenu = true;
+    submenu.Run = [&opened] { ++opened; };
+    std::vector<CommandRow> rows = {submenu};
+    for (int m : {0, 1, 2}) {
+        CommandRow row;
+        row.Id = QStringLiteral("Mode%1").arg(m);
+        row.Text = row.Id;
+        row.Menu = submenu.Id;
+        row.Checkable = true;
+        row.Group = QStringLiteral("modes");
+        row.Run = [&mode, m] { mode = m; };
+        row.Checked = [&mode, m] { return mode == m; };
+        rows.push_back(row);
+    }
+    // The entry that comes last is registered first: the submenu still lists it last.
+    std::rotate(rows.begin(), rows.begin() + 1, rows.end());
+    ASSERT_TRUE(commands.Register(QStringLiteral("settings"), rows));
+    TPellivarkMain window(prompts, strings);
+    window.BuildCommands(commands);
+
+    auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("NoteIdentification1Menu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* entry = window.CommandAction(submenu.Id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->menu(), menu);
+    EXPECT_TRUE(window.findChild<QMenu*>(QStringLiteral("Midi1Menu"))->actions().contains(entry))
+        << "the layout places the submenu";
+    std::vector<QString> ids;
+    for (const QAction* action : menu->actions())
+        ids.push_back(action->objectName());
+    EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("Mode0"), QStringLiteral("Mode1"),
+                                         QStringLiteral("Mode2")}));
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("Mode1"))->isChecked());
+
+    menu->findChild<QAction*>(QStringLiteral("Mode2"))->trigger();
+    EXPECT_EQ(mode, 2);
+    EXPECT_TRUE(window.CommandAction(QStringLiteral("Mode2"))->isChecked());
+    EXPECT_FALSE(window.CommandAction(QStringLiteral("Mode1"))->isChecked());
+    // What changed elsewhere shows as the submenu opens, and its own handler runs then.
+    mode = 0;
+    emit menu->aboutToShow();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(window.CommandAction(QStringLiteral("Mode0"))->isChecked());
 }
 
 } // namespace

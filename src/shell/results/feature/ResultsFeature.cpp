@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QWidget>
 
@@ -61,7 +62,7 @@ void ResultsFeature::MakeResultsView()
     try {
         m_results = std::make_unique<ResultsCommands>(ResultsContext{
             m_s.Data, m_s.App, m_s.Strings, m_s.Results.ExerciseResults, m_s.Items, m_tutorTitle,
-            [&window = m_s.Window](int context) { window.ShowHelpTopic(context); }, m_s.RunDialog});
+            [&help = m_s.Help](int context) { help.ShowHelpTopic(context); }, m_s.RunDialog});
         m_s.Window.SetResultsWindow(m_results->View());
     } catch (const std::exception&) {
         m_s.Prompts.ShowError(QStringLiteral("error initializing UserResult form"),
@@ -135,6 +136,25 @@ bool ResultsFeature::Register()
                 m_s.Model->StoredResultsChanged();
             });
     }));
+    // The statistics period: a submenu of the periods, the one in force ticked.
+    CommandRow periods;
+    periods.Id = QStringLiteral("Resultsumations1");
+    periods.TextId = MainFormKey(periods.Id);
+    periods.Text = QStringLiteral("Statistics period");
+    periods.Submenu = true;
+    rows.push_back(std::move(periods));
+    for (std::size_t i = 0; i < kStatisticsPeriods.size(); ++i) {
+        const int index = static_cast<int>(i);
+        CommandRow period = MainMenuEntry(kStatisticsPeriods[i].Id, kStatisticsPeriods[i].Text,
+                                          [this, index] { ChooseStatisticsPeriod(index); });
+        period.Menu = QStringLiteral("Resultsumations1");
+        period.Checkable = true;
+        period.Group = QStringLiteral("StatisticsPeriod");
+        period.Checked = [&users = m_s.App.Users, index] {
+            return StatisticsPeriodIndexOf(users.StatisticsPeriod) == index;
+        };
+        rows.push_back(std::move(period));
+    }
     return m_s.Commands.Register(QStringLiteral("results"), std::move(rows));
 }
 
@@ -149,7 +169,6 @@ void ResultsFeature::RegisterTexts()
 void ResultsFeature::Wire(MainWindowHandlers& handlers)
 {
     handlers.Label7Hint = [this] { return ClockHint(); };
-    handlers.StatisticsPeriod = [this](int index) { ChooseStatisticsPeriod(index); };
 }
 
 void ResultsFeature::ChooseStatisticsPeriod(int index)
@@ -160,8 +179,12 @@ void ResultsFeature::ChooseStatisticsPeriod(int index)
     TUserResult* view = m_results ? m_results->View() : nullptr;
     const ExerciseKind kind = KindFromNumber(view != nullptr ? view->Model().Kind() : 1)
                                   .value_or(ExerciseKind::ChordIdentification);
-    const PeriodChoice choice =
-        m_s.Results.N1week1Click(*days, m_s.Window.StatisticsPeriodText(index), kind);
+    // The entry's text as the language has it, without its accelerator mark.
+    const QAction* entry = m_s.Window.CommandAction(
+        QString::fromLatin1(kStatisticsPeriods[static_cast<std::size_t>(index)].Id));
+    QString caption = entry != nullptr ? entry->text() : QString();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const PeriodChoice choice = m_s.Results.N1week1Click(*days, caption, kind);
     if (m_results)
         m_results->PeriodChosen(choice);
 }

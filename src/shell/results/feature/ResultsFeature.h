@@ -32,11 +32,12 @@ public:
     ReportsCommand* Reports() const { return m_reports.get(); }
     ExportImportCommand* ExportImport() const { return m_exportImport.get(); }
 
-    /// The Reports, Delete results and Export and import rows (their one registration).
+    /// The Reports, Delete results and Export and import rows and the statistics period's
+    /// submenu (their one registration).
     bool Register();
     void RegisterTexts();
 
-    /// The statistics period's entries and the exercise clock's hint.
+    /// The exercise clock's hint.
     void Wire(MainWindowHandlers& handlers);
     /// The user chose statistics period entry index (0..4).
     void ChooseStatisticsPeriod(int index);

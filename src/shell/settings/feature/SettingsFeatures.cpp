@@ -209,7 +209,7 @@ SettingsFeatures::MakeSettingsDialog(ProgramSettingsModel& model)
                                                      m_s.RunDialog, &m_s.Window.Widget());
     // The dialog takes the program's font, as every window does.
     window->setFont(m_s.Window.Widget().font());
-    window->SetHelp([this] { m_s.Window.ShowHelpTopic(kProgramSettingsHelp); });
+    window->SetHelp([this] { m_s.Help.ShowHelpTopic(kProgramSettingsHelp); });
     window->setProperty("helpContext", kProgramSettingsHelp);
     m_dialog = window.get();
     return std::make_unique<OneUseWindow<TProgramSettings, IProgramSettingsDialog>>(

@@ -63,7 +63,7 @@ void SetupPagesFeature::MakeChooser()
         },
         &m_s.Window.Widget());
     m_levels->setObjectName(QStringLiteral("LevelsForm"));
-    m_levels->SetHelp([&window = m_s.Window](int context) { window.ShowHelpTopic(context); });
+    m_levels->SetHelp([&help = m_s.Help](int context) { help.ShowHelpTopic(context); });
 }
 
 void SetupPagesFeature::MakeChordOps()
@@ -81,7 +81,7 @@ void SetupPagesFeature::MakeChordOps()
                             else
                                 lending.GiveBack();
                         },
-                        [&window = m_s.Window](int context) { window.ShowHelpTopic(context); }},
+                        [&help = m_s.Help](int context) { help.ShowHelpTopic(context); }},
         &m_s.Window.Widget());
     m_s.Window.SetSetupPage(SetupBlockType::Options, m_chordOps);
     m_pages.Add(SetupBlockType::Options,

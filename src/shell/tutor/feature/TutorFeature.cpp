@@ -26,7 +26,7 @@ TutorFeature::TutorFeature(ShellServices& services) : m_s(services)
     QWidget& window = m_s.Window.Widget();
     m_chooser = new TChooseTutor(m_s.App, m_s.Data, m_s.Tutor, m_s.Strings, &window);
     m_chooser->setObjectName(QStringLiteral("ChooseTutorForm"));
-    m_chooser->SetHelp([&shell = m_s.Window](int context) { shell.ShowHelpTopic(context); });
+    m_chooser->SetHelp([&help = m_s.Help](int context) { help.ShowHelpTopic(context); });
     m_chooseTutor = [this] {
         return m_chooser ? m_chooser->ChooseTutorForCurrentUser(m_s.RunDialog) : kNoTutorChosen;
     };
