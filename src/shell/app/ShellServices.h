@@ -70,6 +70,9 @@ public:
     virtual void SetToolWindowAllowed(int n, bool allowed) = 0;
     /// The sounds the exercise windows play for right and wrong answers.
     virtual void SetAnswerSounds(AnswerSoundChoice sounds) = 0;
+    /// The caption the exercise windows carry (the setup in force, or the tutor's): the title
+    /// bar shows it beside the program's name.
+    virtual void SetChildCaption(const QString& caption) = 0;
 };
 
 /// The program settings dialog as MIDI input and the sequencer's notifications reach it.

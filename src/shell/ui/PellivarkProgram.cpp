@@ -211,10 +211,13 @@ void PellivarkProgram::MakeSettings()
 void PellivarkProgram::MakeMain()
 {
     m_main = std::make_unique<MainFeature>(
-        *m_services,
-        MainFeatureParts{m_startMenu->Service(), m_tutor->Run(), *m_features, m_features->Wizard(),
-                         *m_routing, *m_settingsMenu, m_options.CommandLineArgument,
-                         m_options.FirstRunStorePath, m_options.HideSplash});
+        *m_services, MainFeatureParts{m_startMenu->Service(), m_tutor->Run(), *m_features,
+                                      m_features->Wizard(), *m_routing, *m_settingsMenu,
+                                      m_options.CommandLineArgument, m_options.FirstRunStorePath,
+                                      m_options.HideSplash, [this](const UserRenamed& renamed) {
+                                          m_startMenu->UserRenamed(renamed.Before, renamed.After);
+                                          m_resultsFeature->UserRenamed();
+                                      }});
     m_model = &m_main->Model();
     m_modelLater.Set(m_model);
 }

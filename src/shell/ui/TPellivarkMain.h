@@ -17,6 +17,7 @@
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
+#include "shell/setup/WindowTitle.h"
 #include "shell/toolwindows/ui/ToolWindows.h"
 #include "shell/transfer/ui/TExportImport.h"
 
@@ -94,6 +95,7 @@ public:
     /// The export and import dialog, whose user choice the rights enable.
     void SetExportImportDialog(TExportImport* dialog) override { m_exportImport = dialog; }
     void SetSetupPage(SetupBlockType page, QWidget* window) override;
+    void SetChildCaption(const QString& caption) override;
     /// The window shown in the work area now.
     QWidget* ShownView() const;
 
@@ -273,6 +275,7 @@ private:
 
     IPrompts& m_prompts;
     const UIStringTable& m_strings;
+    WindowTitle m_title;
     MainWindowHandlers m_handlers;
     QMdiArea* m_mdi = nullptr;
     WorkArea m_workArea;

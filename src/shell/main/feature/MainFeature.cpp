@@ -109,7 +109,10 @@ bool MainFeature::RegisterMainCommands()
     main.Close = [this] { m_s.Window.Widget().close(); };
     main.About = [this] { ShowAbout(); };
     main.UserInformation = [this] {
-        AskUserInformation(m_s.App, m_s.Data, m_s.Prompts, m_s.Strings);
+        const std::optional<UserRenamed> renamed =
+            AskUserInformation(m_s.App, m_s.Data, m_s.Prompts, m_s.Strings);
+        if (renamed && m_p.Renamed)
+            m_p.Renamed(*renamed);
     };
     main.UserKnown = [this] { return m_s.App.Users.CurrentUser != nullptr; };
     main.NotAvailable = [this](const QString& text) {

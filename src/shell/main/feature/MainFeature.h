@@ -3,6 +3,8 @@
 // filter, the window's events, the main and tool-window menu commands and the About splash.
 #pragma once
 
+#include "shell/main/MainCommands.h"
+
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,8 @@ struct MainFeatureParts
     QString FirstRunStorePath;
     /// Hides the splash window (the first show ends with it); empty: there is none.
     std::function<void()> HideSplash;
+    /// Tells the windows that name the user of a name changed in User information.
+    std::function<void(const UserRenamed&)> Renamed;
 };
 
 class MainFeature
