@@ -817,21 +817,6 @@ void TPellivarkMain::ApplyColorToForms(std::uint32_t colour)
     m_workArea.ApplyColor(colour);
 }
 
-void TPellivarkMain::SetMenuTick(SettingsMenuItem item, bool ticked)
-{
-    switch (item) {
-    case SettingsMenuItem::Autonewquest1:
-        SetChecked(MainControl::Autonewquest1, ticked);
-        break;
-    case SettingsMenuItem::Showkeyname1:
-        SetChecked(MainControl::Showkeyname1, ticked);
-        break;
-    case SettingsMenuItem::MIDIin1:
-        SetChecked(MainControl::MIDIin1, ticked);
-        break;
-    }
-}
-
 void TPellivarkMain::SetAutoNewQuestTimerInterval(int milliseconds)
 {
     m_autoNewQuestTimer->setInterval(std::max(milliseconds, 100));

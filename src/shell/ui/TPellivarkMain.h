@@ -213,7 +213,6 @@ public:
     void PaintBox2Paint() { m_metronome->PaintBox2Paint(); }
     void MetronomeTimerTimer() { m_metronome->MetronomeTimerTimer(); }
     MetronomePaintBox& MetronomeBox() const { return m_metronome->Box(); }
-    void SetMenuTick(SettingsMenuItem item, bool ticked) override;
     void SetAutoNewQuestTimerInterval(int milliseconds) override;
     void ApplyShownControls(std::uint32_t tipsMask) override;
     void SetHelpFile(const QString& path) override;
