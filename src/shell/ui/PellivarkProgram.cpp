@@ -3,9 +3,7 @@
 
 #include "exercises/ui/AnswerSoundEffect.h"
 #include "exercises/ui/TLevels.h"
-#include "exercises/ui/TRhythmWindow.h"
 #include "music/base/Clock.h"
-#include "music/base/ExerciseKindUi.h"
 #include "music/devices/FluidMidiFilePlayer.h"
 #include "music/devices/MicEngine.h"
 #include "music/input/MicInput.h"
@@ -20,7 +18,7 @@
 #include "shell/main/feature/ExerciseWindowsFeature.h"
 #include "shell/main/feature/MainFeature.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
-#include "shell/metronome/MetronomeControls.h"
+#include "shell/metronome/feature/MetronomeFeature.h"
 #include "shell/results/feature/ResultsFeature.h"
 #include "shell/settings/SettingsMenuCommands.h"
 #include "shell/settings/feature/SettingsFeatures.h"
@@ -226,23 +224,9 @@ void PellivarkProgram::WireWindow()
 {
     TPellivarkMain& window = *m_window;
     window.SetState(m_app.MainWindow);
-    // The rhythm kinds keep their tempo in their own windows' engines.
-    m_metronome = std::make_unique<MetronomeControls>(MetronomeContext{
-        window, m_app.ProgramSettings, m_sequencer, m_app.MainWindow,
-        [this](ExerciseKind kind) { return m_model && m_model->InMetronomeKinds(kind); },
-        [this](int tempo) {
-            for (ExerciseKind kind : kExerciseKinds) {
-                TRhythmWindow* rhythm = KindUi(kind).Tempo == KindTempo::RhythmEngines
-                                            ? m_exercises->Rhythm(kind)
-                                            : nullptr;
-                if (rhythm != nullptr)
-                    rhythm->SetTempo(tempo);
-            }
-        }});
+    m_metronome = std::make_unique<MetronomeFeature>(*m_services, m_sequencer);
     MainWindowHandlers handlers;
-    handlers.MetroClick = [this] { m_metronome->MetroClick(false); };
-    handlers.SpeedButton12Click = [this] { m_metronome->SpeedButton12Click(false); };
-    handlers.TrackBar1Change = [this](int position) { m_metronome->TrackBar1Change(position); };
+    m_metronome->Wire(handlers);
     m_answerInput = std::make_unique<AnswerInputFeature>(
         *m_services,
         AnswerInputDevices{*m_micInput, *m_micEngine, m_model->MicrophoneOpen, *m_routing, m_midiIn,
@@ -295,7 +279,7 @@ void PellivarkProgram::RegisterCommands()
     (void)m_settingsMenu->Register(m_commands);
     (void)m_features->Register();
     (void)m_resultsFeature->Register();
-    (void)m_metronome->Register(m_commands);
+    (void)m_metronome->Register();
     (void)m_answerInput->Register();
     (void)m_help->Register(m_commands);
     (void)m_main->Register();

@@ -55,7 +55,7 @@ class SettingsMenuCommands;
 class ExerciseRouting;
 class MainFeature;
 class ExerciseWindowSet;
-class MetronomeControls;
+class MetronomeFeature;
 class PellivarkMainModel;
 class QtPrompts;
 class SettingsFeatures;
@@ -255,7 +255,7 @@ private:
     std::unique_ptr<SetupPagesFeature> m_setupPages;
     std::unique_ptr<ExerciseClock> m_clock;
     std::unique_ptr<ResultBookkeeping> m_results;
-    std::unique_ptr<MetronomeControls> m_metronome;
+    std::unique_ptr<MetronomeFeature> m_metronome;
     std::unique_ptr<SettingsMenuCommands> m_settingsMenu;
     std::unique_ptr<AnswerInputFeature> m_answerInput;
     /// The settings command, the first-run wizard, the tips and the links.
