@@ -8,6 +8,7 @@
 #include "exercises/ui/InstrumentViews.h"
 #include "exercises/ui/RightPicture.h"
 #include "exercises/ui/TControlButton.h"
+#include "exercises/ui/TTipButton.h"
 #include "music/sequencer/SequencerNotifyEvent.h"
 #include "music/staff/Sheet.h"
 #include "music/strings/UIStrings.h"
@@ -124,10 +125,8 @@ TAkkord::TAkkord(IdentificationMode mode, ExerciseSession& session, IExerciseHos
     SpeedButton6->setChecked(true);
     SpeedButton2->hide();
     SpeedButton4->hide();
-    SpeedButton10 = new QToolButton(Panel55);
-    SpeedButton10->setText(QStringLiteral("?"));
+    SpeedButton10 = new TTipButton(strings, Panel55);
     SpeedButton10->setProperty("Tag", 1);
-    SpeedButton10->setFocusPolicy(Qt::NoFocus);
     connect(SpeedButton10, &QToolButton::clicked, this, [this] { ShowTipOf(SpeedButton10); });
 
     Panel2 = new QWidget(this);
@@ -136,9 +135,7 @@ TAkkord::TAkkord(IdentificationMode mode, ExerciseSession& session, IExerciseHos
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
     Panel51 = new QWidget(this);
-    SpeedButton9 = new QToolButton(Panel51);
-    SpeedButton9->setText(QStringLiteral("?"));
-    SpeedButton9->setFocusPolicy(Qt::NoFocus);
+    SpeedButton9 = new TTipButton(strings, Panel51);
     SpeedButton9->hide();
     connect(SpeedButton9, &QToolButton::clicked, this, [this] { ShowTipOf(SpeedButton9); });
     Panel52 = MakeInstrumentPanel(this);

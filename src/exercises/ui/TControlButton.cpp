@@ -3,6 +3,8 @@
 
 #include "exercises/base/ExerciseHost.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFont>
@@ -145,6 +147,28 @@ int TControlButton::CaptionFontSize() const
     return size > 0 ? size : kDefaultFontSize;
 }
 
+int TControlButton::CaptionPointSize() const
+{
+    // A face keeps its size and place; a larger program font shrinks the captions only as
+    // far as the longest needs, so every caption stays whole and the strip reads alike.
+    constexpr int kSmallest = 6;
+    constexpr int kRoom = kFaceWidth - 8;
+    int size = CaptionFontSize();
+    QFont font(QStringLiteral("Arial"));
+    // Measured as painted: on an image of the strip's own resolution.
+    const QImage probe(1, 1, QImage::Format_RGB32);
+    for (; size > kSmallest; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font, &probe);
+        const auto fits = [&metrics](const QString& caption) {
+            return metrics.horizontalAdvance(caption) <= kRoom;
+        };
+        if (std::all_of(m_model.Captions.begin(), m_model.Captions.end(), fits))
+            break;
+    }
+    return size;
+}
+
 void TControlButton::PaintInto(QImage& image) const
 {
     QPainter painter(&image);
@@ -152,7 +176,7 @@ void TControlButton::PaintInto(QImage& image) const
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
     QFont captionFont(QStringLiteral("Arial"));
-    captionFont.setPointSize(CaptionFontSize());
+    captionFont.setPointSize(CaptionPointSize());
     QFont keyFont(QStringLiteral("Arial"));
     keyFont.setPointSize(7);
     const QFontMetrics captionMetrics(captionFont, &image);

@@ -42,6 +42,10 @@ public:
     /// The strip as painted now (what the screen shows).
     QImage Render() const;
 
+    /// The point size the captions are painted in: the program's font size, or less where a
+    /// caption would not fit its face at that size (one size for the whole strip).
+    int CaptionPointSize() const;
+
 signals:
     void StripMouseDown(Qt::MouseButton button, int x, int y);
     void StripMouseUp(Qt::MouseButton button, int x, int y);

@@ -3,6 +3,7 @@
 
 #include "exercises/base/ExerciseHost.h"
 #include "exercises/ui/TControlButton.h"
+#include "exercises/ui/TTipButton.h"
 #include "music/sequencer/MidiOut.h"
 #include "music/sequencer/SequencerNotifyEvent.h"
 #include "music/strings/UIStrings.h"
@@ -176,11 +177,9 @@ TRhythmWindow::TRhythmWindow(ExerciseSession& session, IExerciseHost* host,
         ShowModel();
     });
 
-    SpeedButton10 = new QToolButton(this);
+    SpeedButton10 = new TTipButton(strings, this);
     SpeedButton10->setObjectName(QStringLiteral("SpeedButton10"));
-    SpeedButton10->setText(QStringLiteral("?"));
     SpeedButton10->setProperty("Tag", kTipTag);
-    SpeedButton10->setFocusPolicy(Qt::NoFocus);
     connect(SpeedButton10, &QToolButton::clicked, this, [this] {
         if (Host() != nullptr)
             SpeedButton10->setVisible(Host()->ShowTip(kTipTag));

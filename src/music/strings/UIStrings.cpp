@@ -86,6 +86,10 @@ constexpr Entry kEntries[] = {
     {4036, &UIStringTable::StrImportTooLarge, -1, ""},
     {4038, &UIStringTable::StrFileNotWritten, -1, ""},
     {4040, &UIStringTable::StrFolderNotMade, -1, ""},
+    {4042, &UIStringTable::StrExportDoneFormat, -1, ""},
+    {4044, &UIStringTable::StrImportDoneFormat, -1, ""},
+    {4046, &UIStringTable::StrImportTutorCopiedFormat, -1, ""},
+    {4048, &UIStringTable::StrImportTutorKeptFormat, -1, ""},
     {4108, &UIStringTable::StrReportMessage, -1, ""},
     {4112, &UIStringTable::StrExportFormat, -1, ""},
     {4300, &UIStringTable::StrStepInfoFormat, -1, ""},
@@ -134,6 +138,7 @@ constexpr Entry kEntries[] = {
     {5314, nullptr, 3, ""}, // StrTips[3]
     {5315, nullptr, 4, ""}, // StrTips[4]
     {5316, nullptr, 5, ""}, // StrTips[5]
+    {5318, &UIStringTable::StrTipHint, -1, ""},
     {5320, &UIStringTable::StrLinkNotOpened, -1, ""},
     {6000, &UIStringTable::StrReportText0, -1, ""},
     {6001, &UIStringTable::StrReportText1, -1, ""},

@@ -152,6 +152,11 @@ struct UIStringTable
     QString StrPreparingReports; ///< main window caption while the report windows are created on
                                  ///< the first use of the reports command
     QString StrLinkNotOpened;    ///< no browser or mail program opened: the address follows
+    QString StrTipHint;          ///< hint of the tip buttons
+    QString StrExportDoneFormat; ///< format with the folder an export wrote; its files follow
+    QString StrImportDoneFormat; ///< format with the results an import added and left out
+    QString StrImportTutorCopiedFormat; ///< format with the tutor an import copied
+    QString StrImportTutorKeptFormat;   ///< format with the tutor an import left as it was
 };
 
 // The program holds one table (`UIStrings`), filled from the language file by the composition

@@ -6,9 +6,11 @@
 
 #include "music/base/ExerciseKind.h"
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
+class QObject;
 class QDialog;
 class QString;
 class QWidget;
@@ -35,6 +37,7 @@ class TExportImport;
 class TMidiOut;
 class TTutorDefine;
 class TUserResult;
+struct AnswerSoundChoice;
 struct DataFiles;
 struct UIStringTable;
 
@@ -63,6 +66,25 @@ public:
     virtual IExerciseHost& ExerciseHost() = 0;
     /// The exercise window of kind, shown in the work area.
     virtual void SetExerciseWindow(ExerciseKind kind, QWidget* window) = 0;
+    /// Tool window n may be shown (its menu entry and button follow).
+    virtual void SetToolWindowAllowed(int n, bool allowed) = 0;
+    /// The sounds the exercise windows play for right and wrong answers.
+    virtual void SetAnswerSounds(AnswerSoundChoice sounds) = 0;
+    /// The caption the exercise windows carry (the setup in force, or the tutor's): the title
+    /// bar shows it beside the program's name.
+    virtual void SetChildCaption(const QString& caption) = 0;
+};
+
+/// The program settings dialog as MIDI input and the sequencer's notifications reach it.
+class ISettingsDialogPort
+{
+public:
+    virtual ~ISettingsDialogPort() = default;
+    /// The dialog is open and takes MIDI input and notifications.
+    virtual bool Listening() const = 0;
+    /// The open dialog; null when it is closed.
+    virtual QObject* Receiver() const = 0;
+    virtual void MidiInput(std::uint32_t message) = 0;
 };
 
 /// The program's help as the features reach it.

@@ -214,19 +214,40 @@ bool RegisterMainCommands(CommandRegistry& registry, const MainCommandServices& 
     return registry.Register(QStringLiteral("main window"), MainCommandRows(services));
 }
 
-void AskUserInformation(AppState& app, DataFiles& data, IPrompts& prompts,
-                        const UIStringTable& strings)
+std::optional<UserRenamed> AskUserInformation(AppState& app, DataFiles& data, IPrompts& prompts,
+                                              const UIStringTable& strings)
 {
     if (!app.Users.CurrentUser)
-        return;
-    TUserRec& rec = app.Users.CurrentUser->Record;
-    if (const std::optional<QString> name =
-            prompts.AskText(QString(), strings.StrUserNamePrompt, rec.FullName)) {
-        rec.FullName = name->left(kFullNameCapacity);
-        // The name stays in memory either way: closing writes the record again.
-        ReportDataFailure(data, WriteUser(data, rec), data.strings.StrUserFile,
-                          data.UserFilePath());
+        return std::nullopt;
+    TUserInfo& user = *app.Users.CurrentUser;
+    TUserRec& rec = user.Record;
+    const std::optional<QString> name =
+        prompts.AskText(QString(), strings.StrUserNamePrompt, rec.FullName);
+    if (!name)
+        return std::nullopt;
+    const UserRenamed renamed{user.DisplayName, ShownName(name->left(kFullNameCapacity))};
+    // The lists and the user shown in the results may hold copies of the record read from the
+    // file: each shows the name the user just gave.
+    const auto rename = [&](TUserInfo& copy) {
+        if (copy.Record.UserId != rec.UserId)
+            return;
+        copy.Record.FullName = name->left(kFullNameCapacity);
+        copy.DisplayName = renamed.After;
+    };
+    rename(user);
+    for (std::optional<UserEntries>* list : {&app.Users.UserList, &app.Users.FilteredUsers}) {
+        if (!*list)
+            continue;
+        for (KeyedEntry<TUserInfo>& entry : **list) {
+            if (entry.Object)
+                rename(*entry.Object);
+        }
     }
+    if (app.ResultUser())
+        rename(*app.ResultUser());
+    // The name stays in memory either way: closing writes the record again.
+    ReportDataFailure(data, WriteUser(data, rec), data.strings.StrUserFile, data.UserFilePath());
+    return renamed;
 }
 
 } // namespace pv

@@ -7,6 +7,7 @@
 #include "shell/state/MainWindowState.h"
 
 #include <functional>
+#include <optional>
 
 namespace pv {
 
@@ -50,9 +51,18 @@ std::vector<CommandRow> MainCommandRows(const MainCommandServices& services);
 /// Registers them: the main window's one registration.
 bool RegisterMainCommands(CommandRegistry& registry, const MainCommandServices& services);
 
+/// A user's name as shown before and after it was changed.
+struct UserRenamed
+{
+    QString Before;
+    QString After;
+};
+
 /// `Userinfo1Click`: the current user's full name is asked (prefilled) and, on OK, kept (at
-/// most 31 characters) and written; nothing without a current user.
-void AskUserInformation(AppState& app, DataFiles& data, IPrompts& prompts,
-                        const UIStringTable& strings);
+/// most 31 characters) and written; nothing without a current user. Every copy of the user the
+/// program holds (the user shown in the results, the user lists) takes the new name at once;
+/// what the user saw before and sees now when the name changed.
+std::optional<UserRenamed> AskUserInformation(AppState& app, DataFiles& data, IPrompts& prompts,
+                                              const UIStringTable& strings);
 
 } // namespace pv

@@ -148,8 +148,6 @@ std::vector<TClassRec> ReportModel::ChoosableClasses()
 bool ReportModel::Prepare(const ReportChoice& choice, const ReportDialogTexts& texts,
                           bool otherUsersRight, double today)
 {
-    DataFiles& data = m_s.Data;
-    AppState& app = m_s.App;
     const UIStringTable& strings = m_s.Strings;
     m_focusUsers = false;
     Report report;
@@ -161,11 +159,37 @@ bool ReportModel::Prepare(const ReportChoice& choice, const ReportDialogTexts& t
     report.ScoreTitle = strings.StrScore + QStringLiteral(" /");
     report.CountTitle = strings.StrTotal;
 
-    // 1. Whose results.
+    const std::optional<std::vector<std::shared_ptr<TUserInfo>>> users =
+        ChooseUsers(choice, texts, otherUsersRight, report);
+    if (!users)
+        return false;
+    for (const auto& user : *users) {
+        if (!user->Computed)
+            m_s.App.ComputeUserStatistics(m_s.Data, *user, m_s.TutorTitle);
+    }
+
+    const int days = ReportDays(choice.Days);
+    const double cutoff = today - days;
+    report.PastDays = texts.DaysBefore + QLatin1Char(' ') + QString::number(days) +
+                      QLatin1Char(' ') + texts.DaysAfter;
+
+    const std::vector<int> boxes = ChooseBoxes(choice, texts, report);
+    for (const auto& user : *users)
+        report.Users.push_back(UserSection(*user, boxes, texts, cutoff));
+    m_report = std::move(report);
+    return true;
+}
+
+std::optional<std::vector<std::shared_ptr<TUserInfo>>>
+ReportModel::ChooseUsers(const ReportChoice& choice, const ReportDialogTexts& texts,
+                         bool otherUsersRight, Report& report)
+{
+    AppState& app = m_s.App;
+    const UIStringTable& strings = m_s.Strings;
     std::vector<std::shared_ptr<TUserInfo>> users;
-    const auto fromFiltered = [&app, &users] {
-        if (app.Users.FilteredUsers) {
-            for (const auto& entry : *app.Users.FilteredUsers) {
+    const auto fromList = [&users](const auto& list) {
+        if (list) {
+            for (const auto& entry : *list) {
                 if (entry.Object)
                     users.push_back(entry.Object);
             }
@@ -179,55 +203,43 @@ bool ReportModel::Prepare(const ReportChoice& choice, const ReportDialogTexts& t
                 m_focusUsers = true;
                 m_s.Prompts.ShowInfo(strings.StrReportMessage, strings.StrProgramTitle);
             }
-            return false;
+            return std::nullopt;
         }
         users.push_back(user);
         report.PrintClassName = true;
         report.UserCount = strings.StrReportText2 + QStringLiteral(": 1");
-        break;
+        return users;
     }
     case ReportScope::OneClass:
         if (!choice.Class)
-            return false;
+            return std::nullopt;
         FilterUsers(app.Users, -1, choice.Class->ClassId & 0xFFFF);
-        fromFiltered();
+        fromList(app.Users.FilteredUsers);
         report.ScopeText = texts.OneClass + QLatin1Char(' ') + choice.Class->Name;
         report.PrintScope = true;
         break;
     case ReportScope::AllStudents:
         FilterUsers(app.Users, 1, -1);
-        fromFiltered();
+        fromList(app.Users.FilteredUsers);
         report.ScopeText = texts.AllStudents;
         report.PrintScope = true;
         report.PrintClassName = true;
         break;
     case ReportScope::AllUsers:
-        if (app.Users.UserList) {
-            for (const auto& entry : *app.Users.UserList) {
-                if (entry.Object)
-                    users.push_back(entry.Object);
-            }
-        }
+        fromList(app.Users.UserList);
         report.ScopeText = texts.AllUsers;
         report.PrintScope = true;
         report.PrintClassName = true;
         break;
     }
-    if (choice.Scope != ReportScope::OneUser)
-        report.UserCount =
-            strings.StrReportText2 + QStringLiteral(": ") + QString::number(users.size());
-    for (const auto& user : users) {
-        if (!user->Computed)
-            app.ComputeUserStatistics(data, *user, m_s.TutorTitle);
-    }
+    report.UserCount =
+        strings.StrReportText2 + QStringLiteral(": ") + QString::number(users.size());
+    return users;
+}
 
-    // 2. The days.
-    const int days = ReportDays(choice.Days);
-    const double cutoff = today - days;
-    report.PastDays = texts.DaysBefore + QLatin1Char(' ') + QString::number(days) +
-                      QLatin1Char(' ') + texts.DaysAfter;
-
-    // 3. The kinds.
+std::vector<int> ReportModel::ChooseBoxes(const ReportChoice& choice,
+                                          const ReportDialogTexts& texts, Report& report)
+{
     std::vector<int> boxes;
     for (int box : choice.Boxes) {
         if (IsBox(box) && std::find(boxes.begin(), boxes.end(), box) == boxes.end())
@@ -236,29 +248,29 @@ bool ReportModel::Prepare(const ReportChoice& choice, const ReportDialogTexts& t
     std::sort(boxes.begin(), boxes.end());
     report.PrintColumnTitles = !boxes.empty();
     report.PrintPastDays = !boxes.empty();
-    const bool severalKinds = boxes.size() > 1;
     if (boxes.size() == 1) {
         report.KindBandHeight = 2;
         report.KindTitle = texts.BoxCaptions[Slot(boxes.front())];
         report.PrintKindTitle = true;
     }
+    return boxes;
+}
 
-    for (const auto& user : users) {
-        ReportUserSection section;
-        section.FullName = SortName(user->Record.FullName);
-        if (!user->ClassName.isEmpty())
-            section.ClassName = texts.OneClass + QLatin1Char(' ') + user->ClassName;
-        if (!user->TutorTitle.isEmpty())
-            section.TutorName = texts.TutorLabel + QStringLiteral(": ") + user->TutorTitle;
-        // Each user's file read apart, as it is now: the results held stay the shown user's.
-        ResultLists results;
-        LoadResults(data, results, user->Record.UserId);
-        for (int box : boxes)
-            section.Kinds.push_back(KindSection(results, box, texts, cutoff, severalKinds));
-        report.Users.push_back(std::move(section));
-    }
-    m_report = std::move(report);
-    return true;
+ReportUserSection ReportModel::UserSection(const TUserInfo& user, const std::vector<int>& boxes,
+                                           const ReportDialogTexts& texts, double cutoff)
+{
+    ReportUserSection section;
+    section.FullName = SortName(user.Record.FullName);
+    if (!user.ClassName.isEmpty())
+        section.ClassName = texts.OneClass + QLatin1Char(' ') + user.ClassName;
+    if (!user.TutorTitle.isEmpty())
+        section.TutorName = texts.TutorLabel + QStringLiteral(": ") + user.TutorTitle;
+    // Each user's file read apart, as it is now: the results held stay the shown user's.
+    ResultLists results;
+    LoadResults(m_s.Data, results, user.Record.UserId);
+    for (int box : boxes)
+        section.Kinds.push_back(KindSection(results, box, texts, cutoff, boxes.size() > 1));
+    return section;
 }
 
 ReportKindSection ReportModel::KindSection(ResultLists& results, int box,

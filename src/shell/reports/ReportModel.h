@@ -183,6 +183,16 @@ public:
     ReportKindBoxes Boxes;
 
 private:
+    /// Whose results the report holds, with the scope's texts; nothing when the choice names
+    /// nobody (the user is told when they must choose one).
+    std::optional<std::vector<std::shared_ptr<TUserInfo>>>
+    ChooseUsers(const ReportChoice& choice, const ReportDialogTexts& texts, bool otherUsersRight,
+                Report& report);
+    /// The ticked kinds' boxes, each once and in box order, with the kind band's texts.
+    static std::vector<int> ChooseBoxes(const ReportChoice& choice, const ReportDialogTexts& texts,
+                                        Report& report);
+    ReportUserSection UserSection(const TUserInfo& user, const std::vector<int>& boxes,
+                                  const ReportDialogTexts& texts, double cutoff);
     ReportKindSection KindSection(ResultLists& results, int box, const ReportDialogTexts& texts,
                                   double cutoff, bool severalKinds);
 

@@ -141,8 +141,6 @@ Status<DataError> ProgramSettingsApplier::ApplyProgramSettings()
     ui.MetroClick();
     ui.SpeedButton12Click();
 
-    ui.SetMenuTick(SettingsMenuItem::Autonewquest1, settings.AutoNewQuestion);
-    ui.SetMenuTick(SettingsMenuItem::Showkeyname1, settings.ShowKeyName);
     ui.SetAutoNewQuestTimerInterval(AutoNewQuestInterval(settings.AutoNewQuestionDelay));
     ui.ApplyShownControls(settings.TipsMask);
 
@@ -199,7 +197,6 @@ void ProgramSettingsApplier::ApplyMidiDevices()
     m_context.MidiOut.SetVolume(LowByte(settings.MidiOutVolume));
     if (!settings.MidiInputOn)
         return;
-    m_context.Ui.SetMenuTick(SettingsMenuItem::MIDIin1, true);
     m_context.ControlNotes.reset();
     for (const std::uint8_t note : settings.RemoteNotes)
         m_context.ControlNotes.set(note);

@@ -113,40 +113,9 @@ void ProgramSettingsCommand::RunOkBlock(const ProgramSettingsModel& model)
     settings.OutputDelay = model.OutputDelay;
     targets.SetOutputDelay(static_cast<std::uint16_t>(model.OutputDelay));
 
-    // 2. The language, only when its file could be read.
-    const QString language = model.LanguageText();
-    if (!language.isEmpty() &&
-        language.compare(ItemAreaLanguage(m_c.ExerciseItems), Qt::CaseInsensitive) != 0 &&
-        targets.LoadLanguageFile(LanguageFilePath(m_c.LanguageFolder, language))) {
-        SetItemAreaLanguage(m_c.ExerciseItems, language);
-        targets.SetHelpFile(HelpFilePath(m_c.LanguageFolder, language));
-        if (exerciseView)
-            targets.ShowScore(*kind);
-        else if (m_c.State.CurrentView == MainView::ExerciseSetup && kind)
-            targets.RefillSetupPage(*kind);
-        targets.PushSetupToForms();
-    }
-
-    // 3. and 4. The font and the colour, each only when it changed.
-    const FontSpec stored{settings.FontName, settings.FontSize, settings.FontStyle};
-    if (model.Font != stored) {
-        settings.FontName = model.Font.Name.left(kFontNameCapacity);
-        settings.FontSize = model.Font.Size;
-        settings.FontStyle = model.Font.Style;
-        targets.ApplyFontToForms(
-            FontSpec{settings.FontName, settings.FontSize, settings.FontStyle});
-    }
-    if (model.Colour != settings.BackgroundColor) {
-        settings.BackgroundColor = model.Colour;
-        targets.ApplyColorToForms(model.Colour);
-    }
-
-    // 5. The spacing of the rhythm notation.
-    if (model.RhythmSpacing != settings.RhythmSpacing) {
-        settings.RhythmSpacing = Byte(model.RhythmSpacing);
-        if (exerciseView && KindFacts(*kind).MaxRhythmBars > 0)
-            targets.RepaintRhythmNotation(*kind);
-    }
+    // 2. to 5. The language, the font, the colour and the rhythm spacing.
+    ApplyLanguage(model);
+    ApplyLooks(model);
 
     // 6. and 7. The automatic new question.
     if (model.AutoNewQuestionDelay != settings.AutoNewQuestionDelay) {
@@ -159,34 +128,8 @@ void ProgramSettingsCommand::RunOkBlock(const ProgramSettingsModel& model)
     settings.AutoNewOnlyAfterRight = model.OnlyAfterRight;
     settings.RepeatThreshold = Byte(model.RepeatThreshold);
 
-    // 8. The microphone.
-    if (model.RhythmSensitivity != settings.RhythmSensitivity ||
-        model.ToneSensitivity != settings.ToneSensitivity ||
-        model.HighPrecision != settings.HighPrecision) {
-        settings.RhythmSensitivity = Byte(model.RhythmSensitivity);
-        settings.ToneSensitivity = Byte(model.ToneSensitivity);
-        settings.HighPrecision = model.HighPrecision;
-        targets.WaveInSetup(settings.RhythmSensitivity, settings.ToneSensitivity,
-                            settings.HighPrecision ? 1 : 0);
-    }
-
-    // 9. The answer sounds; a stored name with no file today keeps its name.
-    settings.SoundEffectsOn = model.SoundEffects;
-    if (model.RightSoundIndex >= 0)
-        settings.RightSound = model.RightSoundText().left(kSoundNameCapacity);
-    if (model.WrongSoundIndex >= 0)
-        settings.WrongSound = model.WrongSoundText().left(kSoundNameCapacity);
-
-    // 10. and 11. The remote control and the intro.
-    settings.SustainAsEnter = model.PedalAsEnter;
-    settings.MidiRemoteControl = model.MidiRemote;
-    ControlNoteSet notes;
-    for (std::size_t i = 0; i < settings.RemoteNotes.size(); ++i) {
-        settings.RemoteNotes[i] = Byte(model.ControlNotes[i]);
-        notes.set(settings.RemoteNotes[i]);
-    }
-    targets.SetControlNotes(notes);
-    settings.PlayIntro = model.PlayIntro;
+    // 8. to 11. The microphone, the answer sounds, the remote control and the intro.
+    ApplyInputAndSounds(model);
 
     // 12. Every tip offered again.
     if (model.TipsReset) {
@@ -202,6 +145,81 @@ void ProgramSettingsCommand::RunOkBlock(const ProgramSettingsModel& model)
     targets.MirrorSettings();
     if (autoNewChanged && kind && KindFacts(*kind).MaxRhythmBars == 0)
         targets.ReapplySetup(*kind);
+}
+
+void ProgramSettingsCommand::ApplyLanguage(const ProgramSettingsModel& model)
+{
+    IProgramSettingsTargets& targets = m_c.Targets;
+    const std::optional<ExerciseKind> kind = m_c.State.CurrentKind;
+    const QString language = model.LanguageText();
+    if (language.isEmpty() ||
+        language.compare(ItemAreaLanguage(m_c.ExerciseItems), Qt::CaseInsensitive) == 0 ||
+        !targets.LoadLanguageFile(LanguageFilePath(m_c.LanguageFolder, language)))
+        return;
+    SetItemAreaLanguage(m_c.ExerciseItems, language);
+    targets.SetHelpFile(HelpFilePath(m_c.LanguageFolder, language));
+    if (m_c.State.CurrentView == MainView::Exercise && kind)
+        targets.ShowScore(*kind);
+    else if (m_c.State.CurrentView == MainView::ExerciseSetup && kind)
+        targets.RefillSetupPage(*kind);
+    targets.PushSetupToForms();
+}
+
+void ProgramSettingsCommand::ApplyLooks(const ProgramSettingsModel& model)
+{
+    TSettingsRec& settings = m_c.App.ProgramSettings;
+    IProgramSettingsTargets& targets = m_c.Targets;
+    const FontSpec stored{settings.FontName, settings.FontSize, settings.FontStyle};
+    if (model.Font != stored) {
+        settings.FontName = model.Font.Name.left(kFontNameCapacity);
+        settings.FontSize = model.Font.Size;
+        settings.FontStyle = model.Font.Style;
+        targets.ApplyFontToForms(
+            FontSpec{settings.FontName, settings.FontSize, settings.FontStyle});
+    }
+    if (model.Colour != settings.BackgroundColor) {
+        settings.BackgroundColor = model.Colour;
+        targets.ApplyColorToForms(model.Colour);
+    }
+    if (model.RhythmSpacing != settings.RhythmSpacing) {
+        settings.RhythmSpacing = Byte(model.RhythmSpacing);
+        const std::optional<ExerciseKind> kind = m_c.State.CurrentKind;
+        if (m_c.State.CurrentView == MainView::Exercise && kind &&
+            KindFacts(*kind).MaxRhythmBars > 0)
+            targets.RepaintRhythmNotation(*kind);
+    }
+}
+
+void ProgramSettingsCommand::ApplyInputAndSounds(const ProgramSettingsModel& model)
+{
+    TSettingsRec& settings = m_c.App.ProgramSettings;
+    IProgramSettingsTargets& targets = m_c.Targets;
+    if (model.RhythmSensitivity != settings.RhythmSensitivity ||
+        model.ToneSensitivity != settings.ToneSensitivity ||
+        model.HighPrecision != settings.HighPrecision) {
+        settings.RhythmSensitivity = Byte(model.RhythmSensitivity);
+        settings.ToneSensitivity = Byte(model.ToneSensitivity);
+        settings.HighPrecision = model.HighPrecision;
+        targets.WaveInSetup(settings.RhythmSensitivity, settings.ToneSensitivity,
+                            settings.HighPrecision ? 1 : 0);
+    }
+
+    // A stored answer sound whose file is gone today keeps its name.
+    settings.SoundEffectsOn = model.SoundEffects;
+    if (model.RightSoundIndex >= 0)
+        settings.RightSound = model.RightSoundText().left(kSoundNameCapacity);
+    if (model.WrongSoundIndex >= 0)
+        settings.WrongSound = model.WrongSoundText().left(kSoundNameCapacity);
+
+    settings.SustainAsEnter = model.PedalAsEnter;
+    settings.MidiRemoteControl = model.MidiRemote;
+    ControlNoteSet notes;
+    for (std::size_t i = 0; i < settings.RemoteNotes.size(); ++i) {
+        settings.RemoteNotes[i] = Byte(model.ControlNotes[i]);
+        notes.set(settings.RemoteNotes[i]);
+    }
+    targets.SetControlNotes(notes);
+    settings.PlayIntro = model.PlayIntro;
 }
 
 } // namespace pv

@@ -113,6 +113,12 @@ public:
 
 private:
     void RunOkBlock(const ProgramSettingsModel& model);
+    /// The language, only when its file could be read, and what shows its texts.
+    void ApplyLanguage(const ProgramSettingsModel& model);
+    /// The font, the colour and the rhythm notation's spacing, each only when it changed.
+    void ApplyLooks(const ProgramSettingsModel& model);
+    /// The microphone, the answer sounds, the remote control and the intro.
+    void ApplyInputAndSounds(const ProgramSettingsModel& model);
 
     ProgramSettingsCommandContext m_c;
     ProgramSettingsModel* m_model = nullptr;

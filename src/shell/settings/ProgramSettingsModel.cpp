@@ -125,6 +125,21 @@ void ProgramSettingsModel::LoadFromSettings(const TSettingsRec& settings,
     TipsReset = false;
     Learn = LearnTarget::None;
 
+    LoadInstruments(settings);
+    LoadDevices(settings);
+    ApplyDrumRule();
+    LoadEnvironment(settings, languageInForce);
+    LoadEffects(settings);
+
+    PlayIntro = settings.PlayIntro;
+    PedalAsEnter = settings.SustainAsEnter;
+    MidiRemote = settings.MidiRemoteControl;
+    for (std::size_t i = 0; i < ControlNotes.size(); ++i)
+        ControlNotes[i] = Data7(settings.RemoteNotes[i]);
+}
+
+void ProgramSettingsModel::LoadInstruments(const TSettingsRec& settings)
+{
     PianoChannel = ChannelOf(settings.PianoVoice.Channel);
     PianoProgram = Data7(settings.PianoVoice.Program);
     PianoVelocity = Data7(settings.PianoVoice.Velocity);
@@ -145,7 +160,10 @@ void ProgramSettingsModel::LoadFromSettings(const TSettingsRec& settings,
     BeatNote = Data7(settings.BeatSound.Note);
     FirstBeatNote = Data7(settings.FirstBeatSound.Note);
     FirstBeatVelocity = Data7(settings.FirstBeatSound.Velocity);
+}
 
+void ProgramSettingsModel::LoadDevices(const TSettingsRec& settings)
+{
     ISettingsDialogServices& services = m_context.Services;
     InputDevices = services.MidiInDevices();
     OutputDevices = services.MidiOutDevices();
@@ -171,9 +189,11 @@ void ProgramSettingsModel::LoadFromSettings(const TSettingsRec& settings,
     m_openOutputIndex = OutputIndex;
     m_inputChosen = false;
     m_outputChosen = false;
+}
 
-    ApplyDrumRule();
-
+void ProgramSettingsModel::LoadEnvironment(const TSettingsRec& settings,
+                                           const QString& languageInForce)
+{
     OutputDelay = Clamp(static_cast<int>(settings.OutputDelay & 0xFFFF), 0, kMaxDelay);
     m_liveDelaySet = false;
     DelayTestRunning = false;
@@ -195,7 +215,10 @@ void ProgramSettingsModel::LoadFromSettings(const TSettingsRec& settings,
     AutoNewQuestionDelay = Clamp(settings.AutoNewQuestionDelay, 0, kMaxAutoNewDelay);
     OnlyAfterRight = settings.AutoNewOnlyAfterRight;
     RepeatThreshold = Clamp(settings.RepeatThreshold, 0, 100);
+}
 
+void ProgramSettingsModel::LoadEffects(const TSettingsRec& settings)
+{
     ToneSensitivity = Clamp(settings.ToneSensitivity, 0, kMaxSensitivity);
     RhythmSensitivity = Clamp(settings.RhythmSensitivity, 0, kMaxSensitivity);
     HighPrecision = settings.HighPrecision;
@@ -217,6 +240,7 @@ void ProgramSettingsModel::LoadFromSettings(const TSettingsRec& settings,
     RightSoundIndex = IndexIgnoringCase(WaveNames, settings.RightSound);
     WrongSoundIndex = IndexIgnoringCase(WaveNames, settings.WrongSound);
 
+    ISettingsDialogServices& services = m_context.Services;
     m_loadedMidiVolume = services.MidiVolume();
     MidiVolumeKnown = m_loadedMidiVolume.has_value();
     MidiVolume = m_loadedMidiVolume.value_or(Byte(settings.MidiOutVolume & 0xFF));
@@ -225,12 +249,6 @@ void ProgramSettingsModel::LoadFromSettings(const TSettingsRec& settings,
     WaveVolume = m_loadedWaveVolume.value_or(Byte(settings.WaveOutVolume & 0xFF));
     m_midiVolumeSet = false;
     m_waveVolumeSet = false;
-
-    PlayIntro = settings.PlayIntro;
-    PedalAsEnter = settings.SustainAsEnter;
-    MidiRemote = settings.MidiRemoteControl;
-    for (std::size_t i = 0; i < ControlNotes.size(); ++i)
-        ControlNotes[i] = Data7(settings.RemoteNotes[i]);
 }
 
 int ProgramSettingsModel::IndexOfDevice(const std::vector<SettingsDevice>& devices,

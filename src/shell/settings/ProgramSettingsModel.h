@@ -249,6 +249,12 @@ public:
     QString WrongSoundText() const;
 
 private:
+    // The pages' values from the record, in the order the dialog's pages show them.
+    void LoadInstruments(const TSettingsRec& settings);
+    void LoadDevices(const TSettingsRec& settings);
+    void LoadEnvironment(const TSettingsRec& settings, const QString& languageInForce);
+    /// The microphone, the answer sounds and the volumes.
+    void LoadEffects(const TSettingsRec& settings);
     void PlayTest(TestSound sound);
     void PlayTestIfEnabled(TestSound sound);
     void ApplyDrumRule();

@@ -39,14 +39,6 @@ struct FontSpec
     bool operator==(const FontSpec&) const = default;
 };
 
-/// The menu items whose ticks follow the settings.
-enum class SettingsMenuItem : std::uint8_t
-{
-    Autonewquest1,
-    Showkeyname1,
-    MIDIin1,
-};
-
 inline constexpr int kToolWindowCount = 6;
 
 class IProgramSettingsUi
@@ -81,7 +73,6 @@ public:
     virtual void MetroClick() = 0;
     virtual void SpeedButton12Click() = 0;
 
-    virtual void SetMenuTick(SettingsMenuItem item, bool ticked) = 0;
     virtual void SetAutoNewQuestTimerInterval(int milliseconds) = 0;
     /// The identification windows show the optional panels of the tips mask.
     virtual void ApplyShownControls(std::uint32_t tipsMask) = 0;

@@ -21,4 +21,16 @@ RhythmExerciseSettings RhythmSettingsOf(const TSettingsRec& settings);
 /// The answer sounds, their files in mediaFolder.
 AnswerSoundChoice AnswerSoundsOf(const TSettingsRec& settings, const QString& mediaFolder);
 
+/// The MIDI output's voices, read from the record in force at every playback.
+class SettingsVoices final : public IMidiVoiceSettings
+{
+public:
+    /// settings must outlive the voices.
+    explicit SettingsVoices(const TSettingsRec& settings) : m_settings(settings) {}
+    MidiVoiceSettings MidiVoices() const override { return MidiVoicesOf(m_settings); }
+
+private:
+    const TSettingsRec& m_settings;
+};
+
 } // namespace pv

@@ -139,4 +139,17 @@ void StartMenuModel::FormDeactivate()
         FirstLine = 0;
 }
 
+QString RenamedWelcomeLine(const QString& line, const QString& before, const QString& after)
+{
+    const QString old = before.trimmed();
+    const QString name = after.trimmed();
+    QString greeting = line;
+    if (!old.isEmpty() && greeting.endsWith(QLatin1Char(' ') + old))
+        greeting.chop(old.size() + 1);
+    // A greeting without a name may keep the blank that was to come before one.
+    while (greeting.endsWith(QLatin1Char(' ')))
+        greeting.chop(1);
+    return name.isEmpty() ? greeting : greeting + QLatin1Char(' ') + name;
+}
+
 } // namespace pv

@@ -86,4 +86,9 @@ private:
     bool m_ignoreHover;
 };
 
+/// The welcome line that greeted a user shown as before, greeting the user shown as after:
+/// the name at its end is exchanged, a line that greeted no one gets the name, and an empty
+/// name leaves the bare greeting.
+QString RenamedWelcomeLine(const QString& line, const QString& before, const QString& after);
+
 } // namespace pv

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStorageInfo>
+#include <QStringList>
 
 namespace pv {
 
@@ -404,6 +405,8 @@ void ExportImportModel::CopyAlong(const QString& stored, const QString& staging)
         name == QString::fromLatin1(kExportNoResults))
         return;
     Status<DataError> copied = m_s.Files.Copy(file, staging + name);
+    if (copied)
+        m_written.push_back(name);
     // Said as the export's copy that could not be written; the export goes on without it.
     if (!copied)
         m_s.Prompts.ShowInfo(FileErrorText(m_s.Strings.StrFileNotWritten,
@@ -435,6 +438,7 @@ std::optional<QString> ExportImportModel::StageExport(const QString& folder, con
             m_s.Files.Copy(results, stage + QString::fromLatin1(kExportResultFile));
         if (!copied)
             return giveUp(folder + QString::fromLatin1(kExportResultFile), copied.Err());
+        m_written.push_back(QString::fromLatin1(kExportResultFile));
     } else {
         // An older export of someone else's results must not come along with this user.
         Status<DataError> marked =
@@ -459,6 +463,7 @@ bool ExportImportModel::ExportUser(const QString& folderText)
 {
     const BusyScope busy(*this);
     const UIStringTable& strings = m_s.Strings;
+    m_written.clear();
     const std::optional<QString> made = ExportFolder(folderText);
     if (!made)
         return false;
@@ -510,7 +515,44 @@ bool ExportImportModel::ExportUser(const QString& folderText)
         ShowNotWritten(ready, SystemFailure(DataError::WriteFailed, errno));
         return false;
     }
+    SayExported(*made);
     return true;
+}
+
+void ExportImportModel::SayExported(const QString& folder)
+{
+    QString said = Format(m_s.Strings.StrExportDoneFormat, {QDir::toNativeSeparators(folder)});
+    said += QLatin1Char('\n') + QString::fromLatin1(kExportUserFile);
+    for (const QString& name : m_written)
+        said += QLatin1Char('\n') + name;
+    m_s.Prompts.ShowInfo(said, m_s.Strings.StrProgramTitle);
+}
+
+void ExportImportModel::SayImported()
+{
+    const UIStringTable& strings = m_s.Strings;
+    QStringList said;
+    // Results the import refused were said so already; a count of them would only confuse.
+    if (!m_resultsRefused) {
+        said << Format(strings.StrImportDoneFormat, {static_cast<std::int64_t>(m_resultsAdded),
+                                                     static_cast<std::int64_t>(m_resultsPresent)});
+    }
+    const QString tutor = QLatin1Char('"') + m_tutorName + QLatin1Char('"');
+    switch (m_tutor) {
+    case TutorOutcome::None:
+        break;
+    case TutorOutcome::Copied:
+        said << Format(strings.StrImportTutorCopiedFormat, {tutor});
+        break;
+    case TutorOutcome::Kept:
+        said << Format(strings.StrImportTutorKeptFormat, {tutor});
+        break;
+    case TutorOutcome::Refused:
+        said << Format(strings.StrImportTutorRefused, {tutor});
+        break;
+    }
+    if (!said.isEmpty())
+        m_s.Prompts.ShowInfo(said.join(QLatin1Char('\n')), strings.StrProgramTitle);
 }
 
 std::optional<QByteArray> ExportImportModel::CheckedTutor(const QString& name, const QString& path)
@@ -539,6 +581,9 @@ bool ExportImportModel::ImportTutor(const TUserRec& imported, const QString& fol
     const QString t = TransferFileName(imported.TutorFileName);
     if (t.isEmpty())
         return true;
+    m_tutorName = t;
+    // Refused until it is known to be taken or kept.
+    m_tutor = TutorOutcome::Refused;
     const QString exported = folder + t;
     // Only a tutor file's name is ever looked up, copied or stored: a name of a data file, a
     // setup or anything else would put that file in the user's folder or make it the tutor.
@@ -560,6 +605,7 @@ bool ExportImportModel::ImportTutor(const TUserRec& imported, const QString& fol
     };
     bool refused = false;
     bool copyFailed = false;
+    bool copiedOne = false;
     // Only checked bytes are copied: what was read and parsed is what is written.
     const auto copy = [&](const QString& target) {
         const std::optional<QByteArray> bytes = CheckedTutor(t, exported);
@@ -570,6 +616,7 @@ bool ExportImportModel::ImportTutor(const TUserRec& imported, const QString& fol
         copyFailed = setupFolder.isEmpty() && !QFileInfo(target).isAbsolute();
         if (!copyFailed)
             copyFailed = !m_s.Files.Write(*bytes, QFileInfo(exported).lastModified(), target).Ok();
+        copiedOne = !copyFailed;
     };
     std::optional<QString> tutorFile;
     const QString mine = TransferFileName(user.TutorFileName);
@@ -610,6 +657,7 @@ bool ExportImportModel::ImportTutor(const TUserRec& imported, const QString& fol
         m_s.Prompts.ShowError(strings.StrImportCopyFailed, strings.StrProgramTitle);
         return false;
     }
+    m_tutor = copiedOne ? TutorOutcome::Copied : TutorOutcome::Kept;
     if (tutorFile)
         user.TutorFileName = *tutorFile;
     if (TransferFileName(user.TutorFileName).compare(t, Qt::CaseInsensitive) == 0) {
@@ -637,6 +685,7 @@ bool ExportImportModel::ImportResults(const QString& path)
         m_s.Prompts.ShowError(
             FileErrorText(strings.StrResultFile, path, Fail(DataError::ReadFailed, read.Detail())),
             strings.StrMessageTitle);
+        m_resultsRefused = true;
         return false;
     }
     const std::vector<std::uint8_t>& bytes = read.Value();
@@ -661,8 +710,10 @@ bool ExportImportModel::ImportResults(const QString& path)
             continue;
         }
         const QString key = ResultKey(rec.Kind, rec.DateTime);
-        if (!keys.insert(key).second)
+        if (!keys.insert(key).second) {
+            ++m_resultsPresent;
             continue;
+        }
         rec.UserId = id;
         added.push_back({key, std::make_shared<TResultInfo>(TResultInfo{rec})});
     }
@@ -673,6 +724,7 @@ bool ExportImportModel::ImportResults(const QString& path)
         m_s.Prompts.ShowError(strings.StrImportTooLarge + QLatin1Char('\n') +
                                   QDir::toNativeSeparators(ResultFileName(data, id)),
                               strings.StrMessageTitle);
+        m_resultsRefused = true;
         return false;
     }
     if (!added.empty()) {
@@ -686,6 +738,8 @@ bool ExportImportModel::ImportResults(const QString& path)
         Status<DataError> written = app.RewriteResults(data);
         ReportDataFailure(data, written, strings.StrResultFile, ResultFileName(data, id));
         result = written.Ok();
+        if (result)
+            m_resultsAdded = static_cast<int>(added.size());
         // The list is the file's again, whatever the rewrite did.
         app.ReloadResults(data);
     }
@@ -702,6 +756,11 @@ bool ExportImportModel::ImportUser(const QString& folderText)
     const BusyScope busy(*this);
     const UIStringTable& strings = m_s.Strings;
     DataFiles& data = m_s.Data;
+    m_resultsAdded = 0;
+    m_resultsPresent = 0;
+    m_resultsRefused = false;
+    m_tutor = TutorOutcome::None;
+    m_tutorName.clear();
     const QString path = FolderPath(folderText);
     const QString folder = path.isEmpty() ? QString() : WithSlash(path);
     // An export stopped while it was put in place is whole in its ready folder: it is moved
@@ -743,6 +802,7 @@ bool ExportImportModel::ImportUser(const QString& folderText)
     bool result = ImportTutor(*imported, folder);
     result = ImportResults(folder + QString::fromLatin1(kExportResultFile)) && result;
     user.Computed = false;
+    SayImported();
     return result;
 }
 

@@ -149,8 +149,27 @@ private:
     bool ImportTutor(const TUserRec& imported, const QString& folder);
     bool ImportResults(const QString& path);
 
+    /// What the last import did with the exported tutor.
+    enum class TutorOutcome
+    {
+        None,    ///< the export named no tutor
+        Copied,  ///< the exported tutor is here now
+        Kept,    ///< the tutor here stays (not older, or the user kept it)
+        Refused, ///< the exported tutor was not taken
+    };
+    /// Tells the user what the export wrote, or what the import added and left out.
+    void SayExported(const QString& folder);
+    void SayImported();
+
     TransferServices m_s;
     bool m_busy = false;
+    /// The files the last export wrote, by name, beside its user record.
+    std::vector<QString> m_written;
+    int m_resultsAdded = 0;
+    int m_resultsPresent = 0;
+    bool m_resultsRefused = false;
+    TutorOutcome m_tutor = TutorOutcome::None;
+    QString m_tutorName;
 };
 
 } // namespace pv

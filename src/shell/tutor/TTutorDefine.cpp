@@ -2,6 +2,7 @@
 #include "shell/tutor/TTutorDefine.h"
 
 #include "exercises/items/OldItemConverter.h"
+#include "shell/tutor/TutorList.h"
 
 #include <algorithm>
 
@@ -123,6 +124,11 @@ bool TTutorDefine::HasSteps() const
 {
     return std::any_of(m_steps.begin(), m_steps.end(),
                        [](const std::vector<TTutorObject>& steps) { return !steps.empty(); });
+}
+
+TutorTitleOf TTutorDefine::UsersTutorTitles() const
+{
+    return [&folders = m_folders](const TUserRec& rec) { return UsersTutorTitle(folders, rec); };
 }
 
 std::optional<QString> TTutorDefine::StepTitle(ExerciseKind kind, int step) const

@@ -56,6 +56,9 @@ public:
     // IResultTutor
     QString TutorTitle() const override { return m_header.Title; }
     std::optional<QString> StepTitle(ExerciseKind kind, int step) const override;
+    /// Names a user's tutor for the statistics: the title its file's header holds (not the
+    /// loaded tutor's, which may be another).
+    TutorTitleOf UsersTutorTitles() const;
     /// The tutor's path as loaded; empty when none is.
     const QString& FileName() const { return m_fileName; }
     const QString& Caption() const { return m_caption; }

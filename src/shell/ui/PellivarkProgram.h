@@ -35,7 +35,7 @@
 #include "shell/main/MidiInLending.h"
 #include "shell/results/ExerciseClock.h"
 #include "shell/results/ResultBookkeeping.h"
-#include "shell/settings/ProgramSettingsApplier.h"
+#include "shell/settings/SettingsProjections.h"
 #include "shell/state/AppState.h"
 
 #include <bitset>
@@ -46,30 +46,22 @@
 
 namespace pv {
 
-class AnswerInputCommands;
 class AnswerInputFeature;
 class AnswerSoundEffect;
 class TVelkommen;
-class TExerciseBaseClass;
-class TRhythmWindow;
 class MicEngine;
 class MicInput;
-class MicrophoneControls;
-class MidiInRouter;
-class MainMenuCommands;
 class SettingsMenuCommands;
-struct MainWindowHandlers;
-class ExerciseMidiInTargets;
+class ExerciseRouting;
+class MainFeature;
 class ExerciseWindowSet;
-class MetronomeControls;
+class MetronomeFeature;
 class PellivarkMainModel;
 class QtPrompts;
 class SettingsFeatures;
 class IDocumentOpener;
 class FluidMidiFilePlayer;
 class KeyStateTracker;
-class StartMenuIntro;
-class TLevels;
 class TMenuDialog;
 class TPellivarkMain;
 class ResultsCommands;
@@ -79,14 +71,10 @@ class ExerciseWindowsFeature;
 class HelpFeature;
 class TutorFeature;
 class SetupPagesFeature;
-class ReportsCommand;
-class ExportImportCommand;
 class TTutorDefine;
-class TChooseTutor;
 class TChordOps;
 class TMelodyOps;
 class TRytmeOps;
-class TutorRun;
 
 struct ProgramOptions
 {
@@ -122,16 +110,13 @@ struct ProgramOptions
     IDocumentOpener* Links = nullptr;
 };
 
-class PellivarkProgram final : public IProgramSettingsService,
-                               public IMidiInputStart,
-                               public INotifyTargets,
-                               public IMidiVoiceSettings
+class PellivarkProgram final
 {
 public:
     /// Builds every service and window; a window that cannot be made is reported with its
     /// fixed message (Failed() then says whether the program can run at all).
     explicit PellivarkProgram(ProgramOptions options);
-    ~PellivarkProgram() override;
+    ~PellivarkProgram();
     PellivarkProgram(const PellivarkProgram&) = delete;
     PellivarkProgram& operator=(const PellivarkProgram&) = delete;
 
@@ -148,8 +133,6 @@ public:
     ItemTables& Items() { return m_items; }
     ExerciseWindowSet& Exercises() { return *m_exercises; }
     TMenuDialog& StartMenu();
-    /// The setup chooser (`LevelsForm`); null when it could not be made.
-    TLevels* SetupChooser();
     /// The start menu as the main window's decisions see it.
     IStartMenu& StartMenuService();
     const UIStringTable& Strings() const { return m_strings; }
@@ -172,25 +155,14 @@ public:
     MicEngine& Microphone() { return *m_micEngine; }
     MicInput& MicrophoneInput() { return *m_micInput; }
 
-    // IProgramSettingsService
-    void ApplyProgramSettings() override;
-    void StoreProgramSettings(bool asDefaults) override;
-
-    // IMidiInputStart
-    void StartMidiInput(ExerciseKind kind) override;
-
-    // INotifyTargets
-    bool SettingsDialogListening() const override;
-    int CurrentExerciseKind() const override;
-    QObject* Receiver(NotifyReceiver receiver, int exerciseKind) const override;
-
-    // IMidiVoiceSettings
-    MidiVoiceSettings MidiVoices() const override;
+    /// Loads the user's settings and puts them into force (a file that cannot be read is
+    /// reported, and the defaults are in force).
+    void ApplyProgramSettings();
+    /// The voices the MIDI output plays with, from the settings in force.
+    MidiVoiceSettings MidiVoices() const;
 
     /// The main window's commands.
     CommandRegistry& Commands() { return m_commands; }
-    /// The Answer Input menu.
-    AnswerInputCommands& AnswerInput();
     /// The splash as the About command shows it; null until it was asked for.
     TVelkommen* AboutWindow() const;
 
@@ -203,39 +175,27 @@ public:
     /// The setup page of melody dictation.
     TMelodyOps* MelodyOps() const;
 
-    /// The tutor run (its steps, labels and dialogs).
-    TutorRun& Tutor();
-    /// The results view and its commands, the reports, export and import; null when their
-    /// window could not be made.
+    /// The results view and its commands; null when its window could not be made.
     ResultsCommands* Results();
-    ReportsCommand* Reports();
-    ExportImportCommand* ExportImport();
     /// The tutor chooser, modal: 1 when a tutor was chosen, 2 when none was. Unset: none.
     void SetChooseTutor(std::function<int()> chooseTutor);
 
 private:
-    class MidiInSelection;
-
+    /// The microphone, the answer sound and the held keys, before any window.
+    void MakeDevices();
+    /// The main window, the exercise windows' set, the clock, the result bookkeeping, the
+    /// services the features are made from, the routing of the exercises' events and the tutor.
     void MakeMainWindow();
+    /// The start menu, the exercise windows and the setup pages.
     void MakeStandardForms();
-    /// The services the features are made from, once the window and the clock are.
-    void MakeServices();
-    /// Names a user's tutor for the statistics: the title its file's header holds.
-    TutorTitleOf UsersTutorTitleOf() const;
+    /// The settings command, their application, the wizard, the tips and the links.
+    void MakeSettings();
+    /// The main window's model and its own commands.
+    void MakeMain();
     void WireWindow();
     /// Every feature's commands, registered before the window makes its actions of them.
     void RegisterCommands();
-    /// The current exercise window when a tick of timer reaches it, else null.
-    TExerciseBaseClass* TimerTarget(MainExerciseTimer timer) const;
-    /// The splash again, with its build label (About).
-    void ShowAbout();
-    /// The current exercise's playback, the sequencer, the intro and the answer sound.
-    void StopAllSound();
-    void MirrorSettingsIntoWindow();
     void RegisterTexts();
-    /// Where windows announce their language texts.
-    TextTargetSink TextSink();
-    LanguageContext& Language();
 
     ProgramOptions m_options;
     UIStringTable m_strings;
@@ -263,25 +223,23 @@ private:
     /// Before the windows, which hold on to their kinds' sessions and the note spacing until
     /// they go.
     AppState m_app;
+    SettingsVoices m_voices;
     SystemDateClock m_dateClock;
     std::unique_ptr<TTutorDefine> m_tutorDefine;
     SystemMidiInDevices m_systemInputs;
     TMidiIn m_midiIn;
-    std::unique_ptr<MidiInSelection> m_midiInSelection;
     MidiInTarget m_midiInTarget;
     /// The item editor borrows the MIDI input while it is open.
     MidiInLending m_midiLending;
-    std::unique_ptr<ExerciseMidiInTargets> m_midiTargets;
-    /// Where MIDI input goes, with the control notes; over the settings and the windows.
-    std::unique_ptr<MidiInRouter> m_midiRouter;
     std::unique_ptr<MicEngine> m_micEngine;
     std::unique_ptr<MicInput> m_micInput;
     LanguageTargets m_targets;
-    std::unique_ptr<LanguageContext> m_language;
     /// The accidental keys held on the keyboard, for the staves; it outlives the windows.
     std::unique_ptr<KeyStateTracker> m_heldKeys;
     /// The main window's model as the features reach it, once it is made.
     Later<PellivarkMainModel> m_modelLater;
+    /// The main feature's model, for the window's handlers that ask it.
+    PellivarkMainModel* m_model = nullptr;
     /// What the features are made from; the features, below, go before it.
     std::unique_ptr<HelpFeature> m_help;
     std::unique_ptr<ShellServices> m_services;
@@ -289,21 +247,21 @@ private:
 
     std::unique_ptr<TPellivarkMain> m_window;
     std::unique_ptr<ExerciseWindowSet> m_exercises;
+    /// MIDI input, notifications, exercise timers and the stop of every sound.
+    std::unique_ptr<ExerciseRouting> m_routing;
     std::unique_ptr<FluidMidiFilePlayer> m_introPlayer;
     std::unique_ptr<StartMenuFeature> m_startMenu;
     std::unique_ptr<ExerciseWindowsFeature> m_exerciseWindows;
     std::unique_ptr<SetupPagesFeature> m_setupPages;
     std::unique_ptr<ExerciseClock> m_clock;
     std::unique_ptr<ResultBookkeeping> m_results;
-    std::unique_ptr<ProgramSettingsApplier> m_applier;
-    std::unique_ptr<PellivarkMainModel> m_model;
-    std::unique_ptr<MetronomeControls> m_metronome;
+    std::unique_ptr<MetronomeFeature> m_metronome;
     std::unique_ptr<SettingsMenuCommands> m_settingsMenu;
     std::unique_ptr<AnswerInputFeature> m_answerInput;
-    QPointer<TVelkommen> m_about;
-    std::unique_ptr<MainMenuCommands> m_menuCommands;
     /// The settings command, the first-run wizard, the tips and the links.
     std::unique_ptr<SettingsFeatures> m_features;
+    /// The main window's model, its own commands and the About splash.
+    std::unique_ptr<MainFeature> m_main;
     std::unique_ptr<ResultsFeature> m_resultsFeature;
 };
 

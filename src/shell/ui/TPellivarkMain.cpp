@@ -64,7 +64,8 @@ TPellivarkMain::TPellivarkMain(IPrompts& prompts, const UIStringTable& strings, 
       m_workArea(*m_mdi)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Pellivark Pro"));
+    m_title.SetProductTitle(QStringLiteral("Pellivark Pro"));
+    setWindowTitle(m_title.Text());
     m_toolWindowAllowed.fill(true);
     m_toolWindowWanted.fill(false);
     m_toolWindowWanted[0] = true;
@@ -130,7 +131,10 @@ TPellivarkMain::~TPellivarkMain()
 void TPellivarkMain::RegisterTextTargets(const TextTargetSink& sink)
 {
     const QString form = objectName();
-    sink(form, [this](const QString& text) { setWindowTitle(text); });
+    sink(form, [this](const QString& text) {
+        m_title.SetProductTitle(text);
+        setWindowTitle(m_title.Text());
+    });
     // The commands under the keys their rows name.
     if (m_commands != nullptr) {
         for (const QString& id : m_commands->Ids()) {
@@ -813,21 +817,6 @@ void TPellivarkMain::ApplyColorToForms(std::uint32_t colour)
     m_workArea.ApplyColor(colour);
 }
 
-void TPellivarkMain::SetMenuTick(SettingsMenuItem item, bool ticked)
-{
-    switch (item) {
-    case SettingsMenuItem::Autonewquest1:
-        SetChecked(MainControl::Autonewquest1, ticked);
-        break;
-    case SettingsMenuItem::Showkeyname1:
-        SetChecked(MainControl::Showkeyname1, ticked);
-        break;
-    case SettingsMenuItem::MIDIin1:
-        SetChecked(MainControl::MIDIin1, ticked);
-        break;
-    }
-}
-
 void TPellivarkMain::SetAutoNewQuestTimerInterval(int milliseconds)
 {
     m_autoNewQuestTimer->setInterval(std::max(milliseconds, 100));
@@ -869,6 +858,12 @@ std::vector<QString> TPellivarkMain::StatisticsPeriods() const
 {
     return m_commands != nullptr ? m_commands->IdsIn(QStringLiteral("Resultsumations1"))
                                  : std::vector<QString>{};
+}
+
+void TPellivarkMain::SetChildCaption(const QString& caption)
+{
+    m_title.SetChildCaption(caption);
+    setWindowTitle(m_title.Text());
 }
 
 int TPellivarkMain::StatisticsPeriodCount() const

@@ -17,6 +17,7 @@
 #include "shell/results/ExerciseForms.h"
 #include "shell/results/ui/TUserResult.h"
 #include "shell/settings/ProgramSettingsUi.h"
+#include "shell/setup/WindowTitle.h"
 #include "shell/toolwindows/ui/ToolWindows.h"
 #include "shell/transfer/ui/TExportImport.h"
 
@@ -94,6 +95,7 @@ public:
     /// The export and import dialog, whose user choice the rights enable.
     void SetExportImportDialog(TExportImport* dialog) override { m_exportImport = dialog; }
     void SetSetupPage(SetupBlockType page, QWidget* window) override;
+    void SetChildCaption(const QString& caption) override;
     /// The window shown in the work area now.
     QWidget* ShownView() const;
 
@@ -102,7 +104,7 @@ public:
 
     IToolWindows& ToolWindows() { return *m_toolWindows; }
     /// The settings' visible flag of tool window n: a wanted window shows only when it is set.
-    void SetToolWindowAllowed(int n, bool allowed);
+    void SetToolWindowAllowed(int n, bool allowed) override;
     bool ToolWindowAllowed(int n) const;
     /// Whether the view wants tool window n now (whatever the settings say).
     bool ToolWindowWanted(int n) const;
@@ -179,7 +181,7 @@ public:
     QTimer* ExerciseTimer(ExerciseHostTimer timer) override;
 
     void SetProgramFontSize(int points) { m_programFontSize = points; }
-    void SetAnswerSounds(AnswerSoundChoice sounds) { m_answerSounds = sounds; }
+    void SetAnswerSounds(AnswerSoundChoice sounds) override { m_answerSounds = sounds; }
     /// The state the clock's repaint mark is kept in; must outlive the window.
     void SetState(pv::MainWindowState& state) { m_state = &state; }
     /// While it is up the window's keys reach no exercise; must outlive the window.
@@ -211,7 +213,6 @@ public:
     void PaintBox2Paint() { m_metronome->PaintBox2Paint(); }
     void MetronomeTimerTimer() { m_metronome->MetronomeTimerTimer(); }
     MetronomePaintBox& MetronomeBox() const { return m_metronome->Box(); }
-    void SetMenuTick(SettingsMenuItem item, bool ticked) override;
     void SetAutoNewQuestTimerInterval(int milliseconds) override;
     void ApplyShownControls(std::uint32_t tipsMask) override;
     void SetHelpFile(const QString& path) override;
@@ -273,6 +274,7 @@ private:
 
     IPrompts& m_prompts;
     const UIStringTable& m_strings;
+    WindowTitle m_title;
     MainWindowHandlers m_handlers;
     QMdiArea* m_mdi = nullptr;
     WorkArea m_workArea;

@@ -1,12 +1,35 @@
 // Applying and storing the program settings against recording windows and devices.
 #include "SettingsFixture.h"
+#include "shell/commands/CommandRegistry.h"
+#include "shell/settings/SettingsMenuCommands.h"
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
 namespace pv::test {
 namespace {
+
+/// The ticks the MIDI menu's rows show for the settings in force.
+std::map<QString, bool> MenuTicks(TSettingsRec& settings)
+{
+    struct Ticks final : ICommandView
+    {
+        void ShowCommandEnabled(const QString&, bool) override {}
+        void ShowCommandChecked(const QString& id, bool on) override { checked[id] = on; }
+        std::map<QString, bool> checked;
+    } view;
+    CommandRegistry registry;
+    SettingsMenuCommands menu(settings, [] {});
+    EXPECT_TRUE(menu.Register(registry));
+    registry.SetView(&view);
+    registry.Refresh();
+    std::map<QString, bool> ticks;
+    for (const char* id : {"Autonewquest1", "Showkeyname1", "MIDIin1"})
+        ticks[QString::fromLatin1(id)] = view.checked[QString::fromLatin1(id)];
+    return ticks;
+}
 
 using Applier = SettingsFixture;
 
@@ -189,9 +212,10 @@ TEST_F(Applier, FieldsThatOnlyApplyReachTheirWindowsAndDevices)
     EXPECT_EQ(ui.mainFont, (FontSpec{QStringLiteral("Liberation Serif"), 13, 0b0101}));
     EXPECT_EQ(ui.spreadFont, ui.mainFont);
     EXPECT_EQ(ui.colour, 0x00123456U);
-    EXPECT_EQ(ui.ticks[SettingsMenuItem::Autonewquest1], true);
-    EXPECT_EQ(ui.ticks[SettingsMenuItem::Showkeyname1], false);
-    EXPECT_EQ(ui.ticks[SettingsMenuItem::MIDIin1], true);
+    EXPECT_EQ(MenuTicks(app.ProgramSettings),
+              (std::map<QString, bool>{{QStringLiteral("Autonewquest1"), true},
+                                       {QStringLiteral("Showkeyname1"), false},
+                                       {QStringLiteral("MIDIin1"), true}}));
     EXPECT_EQ(ui.timerInterval, 7100);
     EXPECT_EQ(ui.tipsMask, 0x00A5U);
     EXPECT_EQ(sequencer.delays, std::vector<std::uint16_t>{250});
@@ -217,19 +241,23 @@ TEST_F(Applier, StepsRunInTheirOrderAndTheDocksUpdateOnlyInsideTheirBracket)
 
     ASSERT_TRUE(MakeApplier().ApplyProgramSettings().Ok());
 
-    const CallLog expected{
-        "BeginDockUpdate",       "PlaceToolWindow",    "PlaceToolWindow",
-        "PlaceToolWindow",       "PlaceToolWindow",    "PlaceToolWindow",
-        "PlaceToolWindow",       "EndDockUpdate",      "SetResultColumn",
-        "SetResultColumn",       "SetResultColumn",    "SetResultColumn",
-        "SetResultColumn",       "SetResultColumn",    "SetResultColumn",
-        "SetResultColumn",       "SetMainWindowFont",  "ApplyFontToForms",
-        "ApplyColorToForms",     "MetroClick",         "SpeedButton12Click",
-        "SetMenuTick",           "SetMenuTick",        "SetAutoNewQuestTimerInterval",
-        "ApplyShownControls",    "SetOutputDelay",     "SetWaveOutVolume",
-        "ShowConfigWizard",      "LoadLanguageFile",   "SetHelpFile",
-        "MidiIn.AddPlaceholder", "SetMenuTick",        "MidiIn.SelectByName",
-        "SetMainWindowBounds",   "SetMainWindowState", "ChooseStatisticsPeriod"};
+    const CallLog expected{"BeginDockUpdate",       "PlaceToolWindow",
+                           "PlaceToolWindow",       "PlaceToolWindow",
+                           "PlaceToolWindow",       "PlaceToolWindow",
+                           "PlaceToolWindow",       "EndDockUpdate",
+                           "SetResultColumn",       "SetResultColumn",
+                           "SetResultColumn",       "SetResultColumn",
+                           "SetResultColumn",       "SetResultColumn",
+                           "SetResultColumn",       "SetResultColumn",
+                           "SetMainWindowFont",     "ApplyFontToForms",
+                           "ApplyColorToForms",     "MetroClick",
+                           "SpeedButton12Click",    "SetAutoNewQuestTimerInterval",
+                           "ApplyShownControls",    "SetOutputDelay",
+                           "SetWaveOutVolume",      "ShowConfigWizard",
+                           "LoadLanguageFile",      "SetHelpFile",
+                           "MidiIn.AddPlaceholder", "MidiIn.SelectByName",
+                           "SetMainWindowBounds",   "SetMainWindowState",
+                           "ChooseStatisticsPeriod"};
     EXPECT_EQ(log, expected);
     EXPECT_TRUE(ui.placedInsideDockUpdate);
     EXPECT_EQ(ui.dockDepth, 0);
@@ -386,7 +414,7 @@ TEST_F(Applier, MidiInputOffOpensNoInputAndLeavesTheControlNotes)
 
     EXPECT_TRUE(midiIn.selected.empty());
     EXPECT_EQ(controlNotes, before);
-    EXPECT_FALSE(ui.ticks.contains(SettingsMenuItem::MIDIin1));
+    EXPECT_FALSE(MenuTicks(app.ProgramSettings)[QStringLiteral("MIDIin1")]);
     EXPECT_EQ(midiIn.placeholders, 1) << "the device list still gets its placeholder";
 }
 

@@ -84,11 +84,6 @@ public:
     }
     void MetroClick() override { m_log.push_back("MetroClick"); }
     void SpeedButton12Click() override { m_log.push_back("SpeedButton12Click"); }
-    void SetMenuTick(SettingsMenuItem item, bool ticked) override
-    {
-        m_log.push_back("SetMenuTick");
-        ticks[item] = ticked;
-    }
     void SetAutoNewQuestTimerInterval(int milliseconds) override
     {
         m_log.push_back("SetAutoNewQuestTimerInterval");
@@ -132,7 +127,6 @@ public:
     FontSpec mainFont;
     std::optional<FontSpec> spreadFont;
     std::optional<std::uint32_t> colour;
-    std::map<SettingsMenuItem, bool> ticks;
     int timerInterval = 0;
     std::optional<std::uint32_t> tipsMask;
     QString helpFile;

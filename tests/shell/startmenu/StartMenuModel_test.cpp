@@ -263,5 +263,30 @@ TEST(StartMenuModel, ActivationResumesAStartedScrollAndDeactivationRewindsAFinis
     EXPECT_EQ(model.FirstLine, 0) << "a first line beyond the text starts again at the top";
 }
 
+TEST(StartMenuModel, ARenamedUserIsGreetedByTheNewNameOnly)
+{
+    struct Case
+    {
+        const char* line;
+        const char* before;
+        const char* after;
+        const char* greeting;
+    };
+    const Case cases[] = {
+        {"Welcome, Ann Example", "Ann Example", "Bo Sample", "Welcome, Bo Sample"},
+        {"Welcome,", "", "Bo", "Welcome, Bo"},              // greeted no one
+        {"Welcome, ", "", "Bo", "Welcome, Bo"},             // the blank kept for a name
+        {"Welcome, Ann", "Ann", "", "Welcome,"},            // the name cleared
+        {"Welcome, Ann", "Ann", "  Bo  ", "Welcome, Bo"},   // blanks around the name
+        {"Hello Annabel", "Ann", "Bo", "Hello Annabel Bo"}, // only a whole name goes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(RenamedWelcomeLine(QString::fromUtf8(c.line), QString::fromUtf8(c.before),
+                                     QString::fromUtf8(c.after)),
+                  QString::fromUtf8(c.greeting));
+    }
+}
+
 } // namespace
 } // namespace pv

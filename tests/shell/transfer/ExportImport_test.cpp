@@ -56,6 +56,10 @@ UIStringTable Texts()
     t.StrImportTooLarge = QStringLiteral("4036 too large");
     t.StrFileNotWritten = QStringLiteral("4038 not written");
     t.StrFolderNotMade = QStringLiteral("4040 no folder");
+    t.StrExportDoneFormat = QStringLiteral("4042 written to %s:");
+    t.StrImportDoneFormat = QStringLiteral("4044 %d added %d there");
+    t.StrImportTutorCopiedFormat = QStringLiteral("4046 tutor %s copied");
+    t.StrImportTutorKeptFormat = QStringLiteral("4048 tutor %s kept");
     return t;
 }
 
@@ -258,7 +262,15 @@ TEST_F(ExportImportTest, RoundTripBringsTheUserRecordAndResultsByteForByte)
     home.User().TutorValues[0] = 77;
 
     ASSERT_TRUE(home.model.ExportUser(Folder()));
-    EXPECT_TRUE(home.prompts.asked.empty());
+    // The export says where it wrote which files, and asks nothing.
+    ASSERT_EQ(Asked(home), QStringList{QStringLiteral("4042/5007")});
+    const QStringList written = home.prompts.asked[0].text.split(u'\n');
+    EXPECT_TRUE(written[0].startsWith(QStringLiteral("4042 written to /")))
+        << written[0].toStdString();
+    EXPECT_EQ(
+        written.mid(1),
+        (QStringList{QString::fromLatin1(kExportUserFile), QString::fromLatin1(kExportResultFile),
+                     QStringLiteral("Ladder.tut"), QStringLiteral("Mine.qib")}));
     const auto record = EncodeUserRec(home.User());
     EXPECT_EQ(Side::Read(ExportFile(kExportUserFile)),
               std::vector<std::uint8_t>(record.begin(), record.end()));
@@ -271,7 +283,10 @@ TEST_F(ExportImportTest, RoundTripBringsTheUserRecordAndResultsByteForByte)
 
     // The same name in other letters is the same user; the tutor is not here yet.
     ASSERT_TRUE(school.model.ImportUser(Folder()));
-    EXPECT_TRUE(school.prompts.asked.empty());
+    // Told what came in, and asked nothing.
+    ASSERT_EQ(school.prompts.asked.size(), 1U);
+    EXPECT_EQ(school.prompts.asked[0].text,
+              QStringLiteral("4044 3 added 0 there\n4046 tutor \"Ladder.tut\" copied"));
     EXPECT_EQ(school.ResultBytes(), home.ResultBytes());
     const QString arrived = school.data.folders.DataFolder + QStringLiteral("Ladder.tut");
     EXPECT_EQ(Side::Read(arrived), Side::Read(home.program.File("Ladder.tut")));
@@ -282,11 +297,14 @@ TEST_F(ExportImportTest, RoundTripBringsTheUserRecordAndResultsByteForByte)
     EXPECT_EQ(stored.FullName, Name("ann", "BERG")) << "the user keeps its own name";
     EXPECT_FALSE(school.app.ResultUser()->Computed);
 
-    // Importing the same export again adds nothing and asks nothing.
+    // Importing the same export again adds nothing, asks nothing and says so.
     const auto before = school.ResultBytes();
+    school.prompts.asked.clear();
     ASSERT_TRUE(school.model.ImportUser(Folder()));
     EXPECT_EQ(school.ResultBytes(), before);
-    EXPECT_TRUE(school.prompts.asked.empty());
+    ASSERT_EQ(school.prompts.asked.size(), 1U);
+    EXPECT_EQ(school.prompts.asked[0].text,
+              QStringLiteral("4044 0 added 3 there\n4048 tutor \"Ladder.tut\" kept"));
 }
 
 TEST_F(ExportImportTest, ImportAddsOnlyMissingResultsAndKeepsWhatAnotherCopyAppendsMeanwhile)
@@ -370,8 +388,9 @@ TEST_F(ExportImportTest, DamagedOrForeignRecordsAreLeftOutAndCounted)
     ASSERT_TRUE(school.model.ImportUser(Folder()));
     const double firstDay = ToDaysSince1899(QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
     EXPECT_EQ(school.Dates(), (std::vector<double>{firstDay, today - 8, today - 1, tomorrow}));
-    ASSERT_EQ(school.prompts.asked.size(), 1U);
+    ASSERT_EQ(school.prompts.asked.size(), 2U);
     EXPECT_EQ(school.prompts.asked[0].text, QStringLiteral("4028 10 left out"));
+    EXPECT_EQ(school.prompts.asked[1].text, QStringLiteral("4044 4 added 0 there"));
 
     // A second import of the same export adds nothing.
     const auto before = school.ResultBytes();
@@ -393,7 +412,10 @@ TEST_F(ExportImportTest, EveryRefusalHasItsMessageAndChangesNothing)
         std::function<bool()> run;
         QStringList asked;
     };
-    const auto exportFirst = [this] { ASSERT_TRUE(home.model.ExportUser(Folder())); };
+    const auto exportFirst = [this] {
+        ASSERT_TRUE(home.model.ExportUser(Folder()));
+        home.prompts.asked.clear();
+    };
     const Case cases[] = {
         {"no export in the folder",
          [] {},
@@ -470,7 +492,8 @@ TEST_F(ExportImportTest, ExportStoresTheRunsWhenAskedAndMakesAMissingFolder)
     home.prompts.buttons = {PromptButton::Yes, PromptButton::Yes};
     const QString folder = Folder() + QStringLiteral("stick/pellivark");
     ASSERT_TRUE(home.model.ExportUser(folder));
-    EXPECT_EQ(Asked(home), (QStringList{QStringLiteral("4112/5008"), QStringLiteral("98/5008")}));
+    EXPECT_EQ(Asked(home), (QStringList{QStringLiteral("4112/5008"), QStringLiteral("98/5008"),
+                                        QStringLiteral("4042/5007")}));
     EXPECT_EQ(home.runs.storedKinds, 0b11);
     EXPECT_EQ(home.runs.resets, 1);
     EXPECT_EQ(Side::Read(folder + QStringLiteral("/") + QString::fromLatin1(kExportResultFile)),
@@ -480,7 +503,7 @@ TEST_F(ExportImportTest, ExportStoresTheRunsWhenAskedAndMakesAMissingFolder)
     home.prompts.asked.clear();
     home.runs.tutor = true;
     ASSERT_TRUE(home.model.ExportUser(folder));
-    EXPECT_TRUE(home.prompts.asked.empty());
+    EXPECT_EQ(Asked(home), QStringList{QStringLiteral("4042/5007")});
 }
 
 TEST_F(ExportImportTest, AUserWithoutResultsRemovesAnOldResultExport)
@@ -597,7 +620,10 @@ TEST_F(ExportImportTest, AFailedTutorCopyIsToldAndLeavesTheUserAsItWas)
     school.files.failing = QStringLiteral("Ladder.tut");
     const TUserRec before = school.StoredUser();
     EXPECT_FALSE(school.model.ImportUser(Folder()));
-    EXPECT_EQ(Asked(school), QStringList{QStringLiteral("4024/5007")});
+    EXPECT_EQ(Asked(school),
+              (QStringList{QStringLiteral("4024/5007"), QStringLiteral("4044/5007")}));
+    EXPECT_EQ(school.prompts.asked.back().text,
+              QStringLiteral("4044 1 added 0 there\n4030 tutor \"Ladder.tut\" refused"));
     EXPECT_EQ(EncodeUserRec(school.StoredUser()), EncodeUserRec(before));
     EXPECT_EQ(school.Dates(), std::vector<double>{today - 1}) << "the results still came";
 }

@@ -403,7 +403,14 @@ TEST(ResultsEndToEnd, ExportAndImportMoveTheUserBetweenTwoInstallations)
         auto s = Start(home);
         s->Store({Stored(1, today - 2, 7, 9), Stored(8, today - 1, 3, 5)});
         exportIn(*s, false);
-        EXPECT_EQ(s->Messages(), QStringList{});
+        // The user is told where the export went and which files it wrote.
+        EXPECT_EQ(s->Messages().join(u'|').toStdString(),
+                  QStringLiteral("info: The export was written to %1:\n%2\n%3\n"
+                                 "Default_level.qib")
+                      .arg(QDir::toNativeSeparators(QDir::cleanPath(exportDir.Path())),
+                           QString::fromLatin1(kExportUserFile),
+                           QString::fromLatin1(kExportResultFile))
+                      .toStdString());
         exported = exportDir.Read(QString::fromLatin1(kExportResultFile));
         EXPECT_EQ(exported.size(), 2 * kResultRecSize);
         EXPECT_EQ(exportDir.Read(QString::fromLatin1(kExportUserFile)).size(), kUserRecSize);
@@ -416,7 +423,10 @@ TEST(ResultsEndToEnd, ExportAndImportMoveTheUserBetweenTwoInstallations)
         s->run.Window().Button(MainControl::SpeedButton5)->click();
         ASSERT_EQ(s->View().Grid()->model()->rowCount(), 1);
         exportIn(*s, true);
-        EXPECT_EQ(s->Messages(), QStringList{});
+        // Told what came in and what was here already.
+        EXPECT_EQ(s->Messages(), QStringList{QStringLiteral(
+                                     "info: Results added: 1. Results left out because they "
+                                     "were here already: 1.")});
         EXPECT_EQ(s->StoredDates(), (std::vector<double>{today - 2, today - 1}));
         EXPECT_EQ(
             s->run.program.App().ReloadResults(s->run.program.Data()).back().Object->Record.Kind,

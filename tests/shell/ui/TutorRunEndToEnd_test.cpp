@@ -5,12 +5,16 @@
 // user's statistics naming the tutor.
 #include "ProgramTestSupport.h"
 #include "TestInstallation.h"
+#include "exercises/items/ItemTables.h"
 #include "exercises/setup/SetupFile.h"
 #include "exercises/ui/TAkkord.h"
+#include "exercises/ui/TChordOps.h"
 #include "shell/main/PellivarkMainModel.h"
+#include "shell/main/ViewTags.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
 #include "shell/tutor/TutorDescription.h"
 #include "shell/tutor/TutorFile.h"
+#include "shell/tutor/TutorFixtures.h"
 #include "shell/tutor/ui/TChooseTutor.h"
 #include "shell/tutor/ui/TutorDialogs.h"
 #include "shell/ui/PellivarkProgram.h"
@@ -22,6 +26,7 @@
 #include "support/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -748,6 +754,106 @@ TEST(TutorRunEndToEnd, TurningTheTutorOnOrOffInsideAnExerciseEntersItUnderTheSet
     EXPECT_TRUE(automatic->isActive());
     EXPECT_TRUE(run.Label(MainControl::Label6).isEmpty());
     EXPECT_EQ(FormsSeen(user).size(), 1);
+    EXPECT_EQ(prompts.Count(QStringLiteral("error")), 0);
+}
+
+// The title bar names the setup in force beside the program's name, as a frame names its
+// maximised window: from the start, through every view, after another setup is loaded, and the
+// tutor's while the tutor runs.
+TEST(TutorRunEndToEnd, TheTitleBarNamesTheSetupInForceThroughEveryViewAndUnderTheTutor)
+{
+    Installation installation;
+    ASSERT_TRUE(installation.AddSetup(QStringLiteral("Triads.qib"), DefaultExerciseSetup()));
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    run.User().TutorFileName = QStringLiteral("Chords.tut");
+    run.program.App().ProgramSettings.TutorActive = false;
+    const QString product = QStringLiteral("Pellivark Pro");
+    const auto title = [&run] { return run.Window().windowTitle(); };
+    EXPECT_EQ(title(), product + QStringLiteral(" - [Default_level]")) << "at start-up";
+
+    const auto throughEveryView = [&](const QString& expected) {
+        for (const int tag :
+             {1, kSetupViewTag, kResultsViewTag, 4, kExerciseViewTag, kOverviewTag, 10}) {
+            run.program.Model().Speed1Click(tag);
+            EXPECT_EQ(title(), expected) << "after the switch of tag " << tag;
+        }
+    };
+    throughEveryView(product + QStringLiteral(" - [Default_level]"));
+
+    ASSERT_TRUE(
+        run.program.Model()
+            .Setup()
+            .LoadExerciseSetup(installation.program.File(QStringLiteral("Triads.qib")), false)
+            .Ok());
+    EXPECT_EQ(title(), product + QStringLiteral(" - [Triads]"));
+    throughEveryView(product + QStringLiteral(" - [Triads]"));
+
+    // Under the tutor its setups are in force: the title says so, and no longer once it is off.
+    run.Window().Button(MainControl::Speed1)->click();
+    run.Window().Button(MainControl::SpeedButton10)->click();
+    ASSERT_TRUE(run.program.State().TutorActive);
+    const QString tutor = run.Window().Text(MainControl::Activatetutor1).remove(QLatin1Char('&'));
+    EXPECT_EQ(title(), product + QStringLiteral(" - [") + tutor + QLatin1Char(']'));
+    run.program.Model().Speed1Click(kResultsViewTag);
+    EXPECT_EQ(title(), product + QStringLiteral(" - [") + tutor + QLatin1Char(']'));
+    run.Window().Button(MainControl::SpeedButton1)->click();
+    run.Window().Button(MainControl::SpeedButton10)->click();
+    ASSERT_FALSE(run.program.State().TutorActive);
+    EXPECT_EQ(title(), product + QStringLiteral(" - [Triads]"));
+    EXPECT_EQ(prompts.Count(QStringLiteral("error")), 0);
+}
+
+// A tutor that brings items of its own, loaded while the chord setup page is shown (the tutor
+// is to start again, and the user opens a setup page from the Exercise menu): the page shows
+// the tutor's items at once, and they are the items in force.
+TEST(TutorRunEndToEnd, ATutorLoadedWhileTheSetupPageIsShownRefreshesThePage)
+{
+    Installation installation;
+    ItemTables tables = BuiltInItemTables();
+    const QString own = QStringLiteral("The tutor's own chord");
+    constexpr std::size_t kOwn = 40; // among the items a user or a tutor makes
+    tables.ChordIdentification.Counts[kOwn] = 3;
+    tables.ChordIdentification.Items[kOwn].Notes[0].Note = 60;
+    tables.ChordIdentification.Names[kOwn] = own;
+    const std::vector<std::uint8_t> all = EncodeItemTables(tables);
+    TutorFileData tutor = test::LadderTutor();
+    tutor.ItemBody.assign(
+        all.begin() + static_cast<std::ptrdiff_t>(kItemTablesSize - kTutorItemBodySize), all.end());
+    tutor.StepsOf(kChords)[0].Record.SetupBytes[kOwn] = 1;
+    ASSERT_TRUE(WriteTutorFile(installation.program.File(QStringLiteral("Own.tut")), tutor).Ok());
+
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ScriptedUser user;
+    ProgramRun run(installation, prompts, user);
+    ASSERT_TRUE(run.started);
+    run.User().TutorFileName = QStringLiteral("Own.tut");
+    // The user left the tutor on when the program last closed.
+    run.program.App().ProgramSettings.TutorActive = true;
+    const auto shownNames = [&run] {
+        QStringList names;
+        const QAbstractItemModel* grid = run.program.ChordOps()->DrawGrid1->model();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                names << grid->data(grid->index(r, c)).toString();
+        }
+        return names;
+    };
+    ASSERT_NE(run.program.ChordOps(), nullptr);
+
+    // Exercise > Chord identification > Exercise setup, as the menu's entry does.
+    run.program.Model().Speed1Click(ViewTag(MainView::ExerciseSetup, kChords));
+    ASSERT_TRUE(run.program.State().TutorActive) << "the tutor came back";
+    ASSERT_EQ(run.program.State().CurrentView, MainView::ExerciseSetup);
+    ASSERT_EQ(run.Window().ShownView(), run.program.ChordOps());
+    EXPECT_TRUE(shownNames().contains(own)) << shownNames().join(u'|').toStdString();
+    EXPECT_EQ(run.program.Items().ChordIdentification.Names[kOwn], own)
+        << "the tutor's items are in force";
+    SavePicture(run.Window(), QStringLiteral("tutor-setup-page-refreshed.png"));
     EXPECT_EQ(prompts.Count(QStringLiteral("error")), 0);
 }
 

@@ -1,10 +1,16 @@
-// The user information command in the whole program: the new name is stored, and a store that
-// fails is said.
+// The user information command in the whole program: the new name is stored, a store that
+// fails is said, and every place that shows the name shows the new one at once.
 #include "ShellProgramRun.h"
+#include "shell/main/ViewTags.h"
+#include "shell/reports/ui/TReports.h"
+#include "shell/results/ui/ResultsCommands.h"
+#include "shell/transfer/ui/TExportImport.h"
 #include "support/DataFolderCopy.h"
 #include "support/FileSizeLimit.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +59,59 @@ TEST(UserInformation, ANewNameIsStoredAndAStoreThatFailsIsSaid)
     EXPECT_EQ(run.program.App().Users.CurrentUser->Record.FullName, QStringLiteral("Cy Example"));
     test::DataFolderCopy files(installation.ProgramFolders());
     EXPECT_EQ(files.User(1)->FullName, QStringLiteral("Bo Example"));
+}
+
+// Renamed from the results view: the start menu's welcome, the results view's, the reports' and
+// the export and import dialog's user lists show the new name without a restart.
+TEST(UserInformation, ANewNameShowsAtOnceWhereverTheUserIsNamed)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    const auto welcome = [&run] {
+        return run.program.StartMenuService().WelcomeLine().value_or(QString());
+    };
+    ASSERT_TRUE(welcome().endsWith(QStringLiteral(" Ann Example"))) << welcome().toStdString();
+
+    run.program.Model().Speed1Click(1);
+    run.program.Model().Speed1Click(kResultsViewTag);
+    ASSERT_NE(run.program.Results(), nullptr);
+    TUserResult* view = run.program.Results()->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->ComboBox1->count(), 1);
+    EXPECT_EQ(view->ComboBox1->currentText(), QStringLiteral("Ann Example"));
+
+    prompts.texts = {QStringLiteral("Bo Sample")};
+    run.Window().Action(MainControl::Userinfo1)->trigger();
+
+    EXPECT_EQ(view->ComboBox1->currentText(), QStringLiteral("Bo Sample"));
+    EXPECT_TRUE(welcome().endsWith(QStringLiteral(" Bo Sample"))) << welcome().toStdString();
+    EXPECT_FALSE(welcome().contains(QStringLiteral("Ann"))) << welcome().toStdString();
+
+    // The dialogs that list users list the new name.
+    QStringList listed;
+    run.dialogs = [&listed](QDialog& dialog) {
+        if (auto* transfer = qobject_cast<TExportImport*>(&dialog))
+            listed << transfer->ComboBox1->currentText();
+        else if (auto* reports = qobject_cast<TReports*>(&dialog))
+            listed << reports->ComboBox3->currentText();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    run.Window().Action(MainControl::ImportExport)->trigger();
+    run.Window().Action(MainControl::Reports1)->trigger();
+    run.dialogs = {};
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Bo Sample"), QStringLiteral("Bo Sample")}));
+
+    // Back at the start menu the welcome greets the new name; a name cleared leaves the bare
+    // greeting.
+    run.program.Model().Speed1Click(kOverviewTag);
+    EXPECT_TRUE(welcome().endsWith(QStringLiteral(" Bo Sample"))) << welcome().toStdString();
+    prompts.texts = {QString()};
+    run.Window().Action(MainControl::Userinfo1)->trigger();
+    EXPECT_FALSE(welcome().contains(QStringLiteral("Bo"))) << welcome().toStdString();
+    EXPECT_FALSE(welcome().endsWith(QLatin1Char(' '))) << welcome().toStdString();
 }
 
 } // namespace

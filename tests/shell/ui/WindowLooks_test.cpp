@@ -1,6 +1,6 @@
 // What a student sees in the whole program at 1600 x 1000: the welcome line, the tempo's note
-// sign, the identification windows' staves and labels, the rhythm windows' first line and a
-// tutor step's texts, each with a picture in the test-output folder.
+// sign, the identification windows' staves and labels, the rhythm windows' first line, the tip
+// buttons and a tutor step's texts, each with a picture in the test-output folder.
 #include "ProgramTestSupport.h"
 #include "TestInstallation.h"
 #include "exercises/identification/AkkordStaff.h"
@@ -9,6 +9,8 @@
 #include "exercises/ui/TAkkord.h"
 #include "exercises/ui/TControlButton.h"
 #include "exercises/ui/TRhythmWindow.h"
+#include "exercises/ui/TTipButton.h"
+#include "music/data/SettingsFile.h"
 #include "music/staff/Sheet.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/main/ui/ExerciseWindowSet.h"
@@ -19,6 +21,7 @@
 #include "shell/ui/TPellivarkMain.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "support/TestOutput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -316,6 +320,110 @@ TEST(WindowLooks, TheRhythmWindowsFirstLineNamesTheButtonThatStarts)
         }
         EXPECT_EQ(named, 1) << line.toStdString();
         SavePicture(run.Window(), QStringLiteral("looks-rhythm-%1.png").arg(KindNumber(kind)));
+    }
+}
+
+// A tip button reads as a tip: a white "i" on a round badge (no bare "?" a user takes for help),
+// and its hint, in the language loaded, says it holds a tip. Every kind that offers tips shows
+// them so.
+TEST(WindowLooks, EveryTipButtonShowsATipBadgeAndSaysItHoldsATip)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    DialogsSeen dialogs;
+    ProgramRun run(installation, prompts, dialogs);
+    ASSERT_TRUE(run.started);
+    const QString hint = run.program.Strings().StrTipHint;
+    ASSERT_FALSE(hint.isEmpty()) << "the language file gives the hint";
+    std::vector<int> kindsWithTips;
+    for (ExerciseKind kind : kExerciseKinds) {
+        SCOPED_TRACE(KindNumber(kind));
+        TExerciseBaseClass* window = run.Open(kind);
+        ASSERT_NE(window, nullptr);
+        int shown = 0;
+        for (QToolButton* button : window->findChildren<QToolButton*>()) {
+            const int tag = button->property("Tag").toInt();
+            const bool tip = dynamic_cast<TTipButton*>(button) != nullptr;
+            if (!button->isVisible() || (!tip && !button->text().contains(QLatin1Char('?'))))
+                continue;
+            ++shown;
+            EXPECT_TRUE(tip) << "tip " << tag << " is a bare \"" << button->text().toStdString()
+                             << "\"";
+            if (!tip)
+                continue;
+            QHelpEvent asked(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(button, &asked);
+            EXPECT_EQ(button->toolTip(), hint);
+            // The badge: most of the button is its colour, with the white "i" at its middle.
+            const QImage face = button->grab().toImage();
+            const QColor badge = TTipButton::BadgeColour();
+            int badgePixels = 0;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 0; x < face.width(); ++x) {
+                    const QColor c = face.pixelColor(x, y);
+                    badgePixels += std::abs(c.red() - badge.red()) +
+                                               std::abs(c.green() - badge.green()) +
+                                               std::abs(c.blue() - badge.blue()) <
+                                           40
+                                       ? 1
+                                       : 0;
+                }
+            }
+            EXPECT_GT(badgePixels * 3, face.width() * face.height()) << "tip " << tag;
+            const QColor middle = face.pixelColor(face.width() / 2, face.height() / 2);
+            EXPECT_GT(middle.lightness(), 200) << "tip " << tag << ": the i at the middle";
+            EXPECT_LE(button->width(), 32) << "the tip stays small";
+        }
+        if (shown > 0)
+            kindsWithTips.push_back(KindNumber(kind));
+        SavePicture(*window, QStringLiteral("looks-tips-%1.png").arg(KindNumber(kind)));
+    }
+    // The identification kinds, rhythm imitation and rhythm reading offer tips.
+    for (int kind : {1, 2, 4, 5, 7, 8, 9, 10})
+        EXPECT_NE(std::find(kindsWithTips.begin(), kindsWithTips.end(), kind), kindsWithTips.end())
+            << "kind " << kind << " shows no tip";
+}
+
+// At the program's usual font and at a large one, every kind's control strip shows each caption
+// whole inside its face (the faces keep their size and place).
+TEST(WindowLooks, ControlStripCaptionsStayWholeAtALargeProgramFont)
+{
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann Example")};
+    DialogsSeen dialogs;
+    ProgramRun run(installation, prompts, dialogs);
+    ASSERT_TRUE(run.started);
+    const QImage probe(1, 1, QImage::Format_RGB32);
+    for (const int points : {9, 16}) {
+        // The font as the settings store it and the program puts it in force.
+        TSettingsRec& settings = run.program.App().ProgramSettings;
+        settings.FontName = QStringLiteral("DejaVu Sans");
+        settings.FontSize = points;
+        ASSERT_TRUE(SaveSettings(run.program.Data(), settings, 1).Ok());
+        run.program.ApplyProgramSettings();
+        ASSERT_EQ(run.Window().ProgramFontSize(), points);
+        for (ExerciseKind kind : kExerciseKinds) {
+            SCOPED_TRACE(
+                QStringLiteral("kind %1 at %2 pt").arg(KindNumber(kind)).arg(points).toStdString());
+            TExerciseBaseClass* window = run.Open(kind);
+            ASSERT_NE(window, nullptr);
+            TControlButton& strip = *window->ControlButtons;
+            const int painted = strip.CaptionPointSize();
+            EXPECT_LE(painted, points);
+            EXPECT_GE(painted, std::min(points, 9)) << "still read at a usual size";
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSize(painted);
+            const QFontMetrics metrics(font, &probe);
+            for (const QString& caption : strip.Model().Captions) {
+                EXPECT_LE(metrics.horizontalAdvance(caption), TControlButton::kFaceWidth - 8)
+                    << caption.toStdString() << " is cut";
+            }
+            strip.Render().save(
+                test::TestOutputDir() +
+                QStringLiteral("looks-strip-%1-%2pt.png").arg(KindNumber(kind)).arg(points));
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+// The exercise windows made from the shell's services, with their texts.
 #include "shell/main/feature/ExerciseWindowsFeature.h"
 
 #include "exercises/ui/TAkkord.h"

@@ -11,7 +11,7 @@ struct ShellServices;
 class ExerciseWindowsFeature
 {
 public:
-    /// Makes every window; a failure throws (the windows go with the other standard forms).
+    /// Makes every window.
     /// A piano voice stepped in an exercise is kept by settingsMenu.
     ExerciseWindowsFeature(ShellServices& services, SettingsMenuCommands& settingsMenu);
     ExerciseWindowsFeature(const ExerciseWindowsFeature&) = delete;

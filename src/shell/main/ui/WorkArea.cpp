@@ -31,6 +31,10 @@ QMdiSubWindow* WorkArea::Add(QWidget* window)
 
 void WorkArea::Show(QWidget* window)
 {
+    // A maximised view that is hidden gives the frame back the title it had when the view was
+    // maximised, which may name an earlier setup: the frame keeps the title it has now.
+    QWidget* frame = m_mdi.window();
+    const QString title = frame->windowTitle();
     QMdiSubWindow* shown = Add(window);
     for (auto& [child, sub] : m_subWindows) {
         if (sub && sub != shown && sub->isVisible())
@@ -41,6 +45,8 @@ void WorkArea::Show(QWidget* window)
         shown->showMaximized();
         m_mdi.setActiveSubWindow(shown);
     }
+    if (frame->windowTitle() != title)
+        frame->setWindowTitle(title);
 }
 
 QWidget* WorkArea::Placeholder(const QString& name, const QString& text)

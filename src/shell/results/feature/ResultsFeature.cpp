@@ -201,4 +201,10 @@ std::optional<QString> ResultsFeature::ClockHint() const
                             TimeSeparator());
 }
 
+void ResultsFeature::UserRenamed()
+{
+    if (m_results && m_results->View() != nullptr)
+        m_results->View()->FillUsers();
+}
+
 } // namespace pv

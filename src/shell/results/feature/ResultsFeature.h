@@ -43,6 +43,8 @@ public:
     void ChooseStatisticsPeriod(int index);
     /// The exercise clock label's hint: the running exercise's time; none outside an exercise.
     std::optional<QString> ClockHint() const;
+    /// A user's name changed: the results view lists the users by their names now.
+    void UserRenamed();
 
 private:
     void MakeResultsView();

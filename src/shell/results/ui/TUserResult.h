@@ -66,6 +66,9 @@ public:
     QToolButton* SpeedButton5 = nullptr; ///< "+": counts in the item cells
     QToolButton* SpeedButton6 = nullptr; ///< answer time
 
+    /// The user chooser lists the users by the names they have now.
+    void FillUsers();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -76,7 +79,6 @@ private:
     void UserChosen(int index);
     void ApplyToggles();
     void SelectLastRow();
-    void FillUsers();
     /// The header strip's and the rows' heights for the font.
     void FitToFont();
 

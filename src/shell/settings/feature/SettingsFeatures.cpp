@@ -1,6 +1,7 @@
 // The settings, wizard, tips and links bound to the running program.
 #include "shell/settings/feature/SettingsFeatures.h"
 
+#include "exercises/items/UserItemTables.h"
 #include "exercises/ui/TAkkord.h"
 #include "exercises/ui/TControlButton.h"
 #include "exercises/ui/TRhythmWindow.h"
@@ -21,6 +22,7 @@
 #include "shell/startmenu/StartMenuModel.h"
 #include "shell/state/AppState.h"
 #include "shell/tips/ui/TTipform.h"
+#include "shell/tutor/TTutorDefine.h"
 #include "shell/wizard/ui/TConfigWizard.h"
 
 #include <QAction>
@@ -70,13 +72,33 @@ private:
     LanguageTargets& m_targets;
 };
 
+/// The MIDI input as the settings choose its device.
+class MidiInSelection final : public IMidiInputSelection
+{
+public:
+    explicit MidiInSelection(TMidiIn& in) : m_in(in) {}
+    void AddPlaceholder() override { m_in.AddPlaceholder(); }
+    bool SelectByName(QString& name) override { return m_in.SelectByName(name); }
+
+private:
+    TMidiIn& m_in;
+};
+
 } // namespace
+
+std::unique_ptr<ExerciseWindowSet> MakeExerciseWindowSet(AppState& app, const ItemTables& items)
+{
+    auto windows = std::make_unique<ExerciseWindowSet>(
+        app.Setup, items, [&app] { return IdentificationSettingsOf(app.ProgramSettings); });
+    windows->SetRhythmSettings([&app] { return RhythmSettingsOf(app.ProgramSettings); });
+    return windows;
+}
 
 SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureContext context)
     : m_s(services), m_c(std::move(context))
 {
-    m_services = std::make_unique<ProgramSettingsServices>(m_s.MidiOut, m_c.MidiIn, m_c.WaveOut,
-                                                           m_c.Sequencer, m_c.Waves);
+    m_dialogDevices = std::make_unique<ProgramSettingsServices>(
+        m_s.MidiOut, m_c.MidiIn, m_c.WaveOut, m_c.Sequencer, m_c.Waves);
     m_wizardDevices = std::make_unique<MidiOutWizardDevices>(m_s.MidiOut);
     m_wizard = std::make_unique<ConfigWizardService>(ConfigWizardContext{
         m_s.App.ProgramSettings,
@@ -91,6 +113,15 @@ SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureConte
         [this](ConfigWizardModel& model) { return MakeWizardDialog(model); },
     });
 
+    m_language = std::make_unique<LanguageContext>(LanguageContext{
+        m_c.StringTable,
+        m_s.Items,
+        m_s.Texts,
+        m_s.Prompts,
+        m_c.StartMenuText,
+        [this] { return Listening(); },
+        [this] { return WizardPending(); },
+    });
     m_tips = std::make_unique<TipService>(
         m_s.App.ProgramSettings.TipsMask, m_s.Strings, [this](const QString& text) {
             return TTipform::Run(text, m_s.Strings, m_s.RunDialog, &m_s.Window.Widget());
@@ -99,6 +130,64 @@ SettingsFeatures::SettingsFeatures(ShellServices& services, SettingsFeatureConte
     if (m_c.Links == nullptr)
         m_desktop = std::make_unique<DesktopOpener>();
     m_url = std::make_unique<TURL>(m_c.Links != nullptr ? *m_c.Links : *m_desktop);
+    MakeApplier();
+}
+
+void SettingsFeatures::MakeApplier()
+{
+    m_midiInSelection = std::make_unique<MidiInSelection>(m_c.MidiIn);
+    m_applier = std::make_unique<ProgramSettingsApplier>(ProgramSettingsContext{
+        m_s.Data,
+        m_s.App,
+        m_s.Items,
+        SettingsEnvironment{m_s.Data.folders.ProgramFolder + QStringLiteral("Language/")},
+        m_s.Window.SettingsUi(),
+        m_s.MidiOut,
+        m_c.WaveOut,
+        m_c.Sequencer,
+        *m_midiInSelection,
+        WizardMaker(),
+        m_c.ControlNotes,
+        // While a tutor runs the tables are the tutor's, never the user's to keep.
+        [this] {
+            return !m_s.Tutor.CustomItemsInstalled() &&
+                   UserItemsChanged(m_s.App.LoadedItems, m_s.Items);
+        },
+        [this](const QString& fileName, std::uint8_t flags) {
+            return pv::LoadLanguageFile(fileName, flags, Language());
+        },
+    });
+}
+
+void SettingsFeatures::ApplyProgramSettings()
+{
+    IgnoreResult(m_applier->ApplyProgramSettings(),
+                 "a Setting.dat that cannot be read was shown by its reading, and the defaults "
+                 "are in force");
+    MirrorSettingsIntoWindow();
+}
+
+void SettingsFeatures::StoreProgramSettings(bool asDefaults)
+{
+    IgnoreResult(m_applier->StoreProgramSettings(asDefaults),
+                 "each write that failed was shown by the store");
+}
+
+void SettingsFeatures::MirrorSettingsIntoWindow()
+{
+    const TSettingsRec& settings = m_s.App.ProgramSettings;
+    for (std::size_t n = 0; n < settings.ToolWindows.size(); ++n)
+        m_s.Window.SetToolWindowAllowed(static_cast<int>(n), settings.ToolWindows[n].Visible != 0);
+    m_s.Window.SetAnswerSounds(
+        AnswerSoundsOf(settings, m_s.Data.folders.ProgramFolder + QStringLiteral("Media/")));
+    m_s.Exercises.ApplyProgramSettings();
+    // The menus' ticks follow the settings just applied.
+    m_s.Commands.Refresh();
+}
+
+bool SettingsFeatures::Listening() const
+{
+    return m_s.Model && m_s.Model->SettingsDialogOpen;
 }
 
 SettingsFeatures::~SettingsFeatures() = default;
@@ -114,12 +203,12 @@ ProgramSettingsCommand& SettingsFeatures::SettingsCommand()
             programFolder + QStringLiteral("Media/"),
             m_s.App.MainWindow,
             *this,
-            *m_services,
+            *m_dialogDevices,
             m_s.Prompts,
             m_s.Strings,
             m_s.Model->SettingsDialogOpen,
             [this](ProgramSettingsModel& model) { return MakeSettingsDialog(model); },
-            m_c.StoreProgramSettings,
+            [this](bool asDefaults) { StoreProgramSettings(asDefaults); },
         });
     }
     return *m_command;
@@ -165,7 +254,7 @@ bool SettingsFeatures::WizardPending() const
     return m_c.OfferWizard && m_wizard->Pending();
 }
 
-QObject* SettingsFeatures::SettingsDialogReceiver() const
+QObject* SettingsFeatures::Receiver() const
 {
     return m_dialog.data();
 }
@@ -236,7 +325,7 @@ bool SettingsFeatures::LoadLanguageFile(const QString& path)
     StartMenuModel* menu = m_c.StartMenuText;
     const QStringList lines = menu != nullptr ? menu->Descriptions : QStringList();
     const int stop = menu != nullptr ? menu->ScrollStopLine : 0;
-    if (!pv::LoadLanguageFile(path, kLanguageAllTables, m_c.Language())) {
+    if (!pv::LoadLanguageFile(path, kLanguageAllTables, Language())) {
         if (menu != nullptr) {
             menu->Descriptions = lines;
             menu->ScrollStopLine = stop;
@@ -253,7 +342,7 @@ bool SettingsFeatures::LoadLanguageFile(const QString& path)
 
 void SettingsFeatures::LoadDialogTexts(const QString& path)
 {
-    pv::LoadLanguageFile(path, kLanguageDialogTable, m_c.Language());
+    pv::LoadLanguageFile(path, kLanguageDialogTable, Language());
 }
 
 void SettingsFeatures::SetHelpFile(const QString& path)
@@ -320,7 +409,7 @@ void SettingsFeatures::RepaintNoteView(ExerciseKind kind)
 
 void SettingsFeatures::MirrorSettings()
 {
-    m_c.MirrorSettingsIntoWindow();
+    MirrorSettingsIntoWindow();
     m_s.Window.Controls().SetChecked(MainControl::Autonewquest1,
                                      m_s.App.ProgramSettings.AutoNewQuestion);
     for (ExerciseKind kind : kExerciseKinds) {

@@ -1,11 +1,14 @@
-// The program settings command, the first-run wizard, the tips and the link launcher bound to
-// the running program: what each puts in force reaches the program's windows, devices and
-// language texts through here, and nowhere else.
+// The program settings command, their application and storing, the first-run wizard, the tips
+// and the link launcher bound to the running program: what each puts in force reaches the
+// program's windows, devices and language texts through here, and nowhere else.
 #pragma once
 
 #include "music/data/DataFiles.h"
+#include "shell/app/ShellServices.h"
+#include "shell/language/LanguageLoader.h"
 #include "shell/links/TURL.h"
 #include "shell/main/MainWindowUi.h"
+#include "shell/settings/ProgramSettingsApplier.h"
 #include "shell/settings/ProgramSettingsCommand.h"
 #include "shell/tips/Tips.h"
 #include "shell/wizard/ConfigWizardService.h"
@@ -22,6 +25,7 @@ namespace pv {
 class CommandRegistry;
 class ExerciseWindowSet;
 class IAnswerSound;
+class ItemTables;
 class ISequencer;
 class IWaveOutVolume;
 class LanguageTargets;
@@ -31,10 +35,9 @@ class StartMenuModel;
 class TMidiIn;
 class TMidiOut;
 class TProgramSettings;
-struct LanguageContext;
 struct MainWindowHandlers;
-struct ShellServices;
 class AppState;
+struct SetupState;
 struct MainWindowState;
 struct RhythmExerciseSettings;
 struct UIStringTable;
@@ -48,20 +51,24 @@ struct SettingsFeatureContext
     IAnswerSound* Waves;
     MicInput& Microphone;
     ControlNoteSet& ControlNotes;
-    std::function<LanguageContext&()> Language;
+    /// The string table a language file fills.
+    UIStringTable& StringTable;
     /// The start menu's text and its greeting (none before the menu exists).
     StartMenuModel* StartMenuText;
     IStartMenu& StartMenu;
     IMidiInputStart& MidiInputStart;
-    std::function<void()> MirrorSettingsIntoWindow;
-    std::function<void(bool asDefaults)> StoreProgramSettings;
     /// The first-run wizard is offered at all.
     bool OfferWizard = true;
     /// Where links open; null: the desktop.
     IDocumentOpener* Links = nullptr;
 };
 
-class SettingsFeatures final : private IProgramSettingsTargets
+/// The exercise windows' set, the windows reading the settings' projections as they play.
+std::unique_ptr<ExerciseWindowSet> MakeExerciseWindowSet(AppState& app, const ItemTables& items);
+
+class SettingsFeatures final : public IProgramSettingsService,
+                               public ISettingsDialogPort,
+                               private IProgramSettingsTargets
 {
 public:
     SettingsFeatures(ShellServices& services, SettingsFeatureContext context);
@@ -82,10 +89,18 @@ public:
 
     /// Made on first use, once the main window's model (which keeps the dialog's flag) is.
     ProgramSettingsCommand& SettingsCommand();
-    /// MIDI input routed to the settings dialog.
-    void SettingsMidiInput(std::uint32_t message) { SettingsCommand().MidiInput(message); }
-    /// The open settings dialog, which takes its sequencer notifications; null when closed.
-    QObject* SettingsDialogReceiver() const;
+    /// What a language file's texts reach.
+    LanguageContext& Language() { return *m_language; }
+
+    // IProgramSettingsService: a Setting.dat that cannot be read or written was shown by the
+    // reading or the store.
+    void ApplyProgramSettings() override;
+    void StoreProgramSettings(bool asDefaults) override;
+
+    // ISettingsDialogPort
+    bool Listening() const override;
+    QObject* Receiver() const override;
+    void MidiInput(std::uint32_t message) override { SettingsCommand().MidiInput(message); }
     /// `PellivarkWeb1Click`, also the start menu's link.
     void OpenWebSite();
     /// Tells the user the address when the desktop opened nothing for it.
@@ -117,16 +132,24 @@ private:
 
     std::unique_ptr<IProgramSettingsDialog> MakeSettingsDialog(ProgramSettingsModel& model);
     std::unique_ptr<IConfigWizardDialog> MakeWizardDialog(ConfigWizardModel& model);
+    void MakeApplier();
+    /// The tool windows allowed, the answer sounds and the exercises' settings as the record
+    /// holds them, and the menus' ticks after them.
+    void MirrorSettingsIntoWindow();
 
     ShellServices& m_s;
     SettingsFeatureContext m_c;
-    std::unique_ptr<ISettingsDialogServices> m_services;
+    /// The devices the settings dialog tries out (not the shell's services, m_s).
+    std::unique_ptr<ISettingsDialogServices> m_dialogDevices;
     std::unique_ptr<ProgramSettingsCommand> m_command;
     QPointer<TProgramSettings> m_dialog;
     std::unique_ptr<IConfigWizardDevices> m_wizardDevices;
     std::unique_ptr<ConfigWizardService> m_wizard;
+    std::unique_ptr<IMidiInputSelection> m_midiInSelection;
+    std::unique_ptr<ProgramSettingsApplier> m_applier;
     NoConfigWizardMaker m_noWizardMaker;
     NullConfigWizard m_noWizard;
+    std::unique_ptr<LanguageContext> m_language;
     std::unique_ptr<TipService> m_tips;
     std::unique_ptr<IDocumentOpener> m_desktop;
     std::unique_ptr<TURL> m_url;

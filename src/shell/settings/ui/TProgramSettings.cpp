@@ -289,7 +289,15 @@ QWidget* TProgramSettings::MakeInstrumentsPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
+    layout->addWidget(MakeScreenPianoGroup());
+    layout->addWidget(MakeRhythmSoundsFrame());
+    layout->addStretch(1);
+    ConnectInstrumentControls();
+    return page;
+}
 
+QGroupBox* TProgramSettings::MakeScreenPianoGroup()
+{
     m_groupBox6 = new QGroupBox(QStringLiteral("Screen piano"));
     m_groupBox6->setObjectName(QStringLiteral("GroupBox6"));
     auto* grid = new QGridLayout(m_groupBox6);
@@ -318,8 +326,11 @@ QWidget* TProgramSettings::MakeInstrumentsPage()
     CheckBox6 = MakeCheck("CheckBox6", QStringLiteral("Guitar sounds as written"));
     grid->addWidget(CheckBox6, 3, 1, 1, 4);
     grid->setColumnStretch(2, 1);
-    layout->addWidget(m_groupBox6);
+    return m_groupBox6;
+}
 
+QFrame* TProgramSettings::MakeRhythmSoundsFrame()
+{
     auto* rhythm = new QFrame;
     rhythm->setFrameShape(QFrame::StyledPanel);
     auto* rows = new QGridLayout(rhythm);
@@ -364,9 +375,11 @@ QWidget* TProgramSettings::MakeInstrumentsPage()
         MakeLabel("Label13", QStringLiteral("Note")), ComboBox8, UpDown9, SpeedButton4);
     rows->setColumnStretch(2, 1);
     rows->setColumnStretch(3, 1);
-    layout->addWidget(rhythm);
-    layout->addStretch(1);
+    return rhythm;
+}
 
+void TProgramSettings::ConnectInstrumentControls()
+{
     // Plain functions rather than member pointers: calling a member pointer held in
     // a nested lambda trips a false stack-underflow report in GCC 12's ASan.
     using Setter = void (*)(ProgramSettingsModel&, int);
@@ -414,7 +427,6 @@ QWidget* TProgramSettings::MakeInstrumentsPage()
     connect(CheckBox6, &QCheckBox::toggled, this,
             [this](bool on) { Change([this, on] { m_model.SetGuitarNotTransposed(on); }); });
     Learns(CheckBox6, LearnTarget::None);
-    return page;
 }
 
 QWidget* TProgramSettings::MakeDevicesPage()

@@ -150,6 +150,12 @@ protected:
 
 private:
     QWidget* MakeInstrumentsPage();
+    /// The piano's and the guitar's channel, sound, volume and test.
+    QGroupBox* MakeScreenPianoGroup();
+    /// The clap's, the beat's and the first beat's channel, sound, note, volume and test.
+    QFrame* MakeRhythmSoundsFrame();
+    /// The instruments page's controls change the model and learn from MIDI input.
+    void ConnectInstrumentControls();
     QWidget* MakeDevicesPage();
     QWidget* MakeEnvironmentPage();
     QWidget* MakeEffectsPage();

@@ -48,6 +48,9 @@ SetupPagesFeature::SetupPagesFeature(ShellServices& services) : m_s(services)
     MakeOtherPages();
     m_s.Exercises.SetSetupPages([this](ExerciseKind kind) { m_pages.Load(kind); },
                                 [this](ExerciseKind kind) { m_pages.Store(kind); });
+    // The title bar names the setup in force, as a frame names its maximised window.
+    m_s.Exercises.SetCaptionSink(
+        [&window = m_s.Window](const QString& caption) { window.SetChildCaption(caption); });
 }
 
 void SetupPagesFeature::MakeChooser()

@@ -6,6 +6,7 @@
 #include "shell/language/ui/WidgetTexts.h"
 #include "shell/main/PellivarkMainModel.h"
 #include "shell/startmenu/StartMenuIntro.h"
+#include "shell/startmenu/StartMenuModel.h"
 #include "shell/startmenu/ui/TMenuDialog.h"
 #include "shell/state/AppState.h"
 
@@ -90,6 +91,12 @@ void StartMenuFeature::SetWelcomeLine(const QString& line)
         return;
     lines.front() = line;
     m_menu->update();
+}
+
+void StartMenuFeature::UserRenamed(const QString& before, const QString& after)
+{
+    if (const std::optional<QString> line = WelcomeLine())
+        SetWelcomeLine(RenamedWelcomeLine(*line, before, after));
 }
 
 } // namespace pv

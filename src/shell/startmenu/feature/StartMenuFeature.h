@@ -34,6 +34,8 @@ public:
     void SetWebLink(std::function<void()> open) { m_webLink = std::move(open); }
     /// The window's texts and the exercises' descriptions.
     void RegisterTexts();
+    /// The welcome line greets the user by the name the user now has.
+    void UserRenamed(const QString& before, const QString& after);
 
 private:
     // IStartMenu

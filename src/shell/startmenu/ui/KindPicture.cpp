@@ -212,6 +212,62 @@ std::vector<QRectF> Rhythm(const Staff& staff, double from, double to, const cha
     return heads;
 }
 
+/// Two notes on the staff and an arrow from the lower up to the higher: the step between them.
+void DrawIntervalStep(QPainter& p, Staff& staff, double w, double space, QColor accent)
+{
+    staff.Lines();
+    const QRectF low = staff.Head(w * 0.3, 1, false);
+    const QRectF high = staff.Head(w * 0.7, 7, false);
+    const QPointF from = low.center() + QPointF(space * 1.3, -space * 0.5);
+    const QPointF to = high.center() + QPointF(-space * 1.3, space * 0.5);
+    const double pen = std::max(1.2, space * 0.3);
+    p.setPen(QPen(accent, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(from, to);
+    const QPointF along = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    const QPointF across(-along.y(), along.x());
+    const double barb = space * 1.1;
+    p.drawLine(to, to - along * barb + across * barb * 0.6);
+    p.drawLine(to, to - along * barb - across * barb * 0.6);
+}
+
+/// A rhythm with an arrow bending back over it: play it back.
+void DrawPlayBack(QPainter& p, Staff& line, double w, double margin, double space, QColor accent)
+{
+    line.Lines(1);
+    Rhythm(line, margin, w - margin, "qeq");
+    QPainterPath arrow;
+    const double y = line.Y(4) - 3.6 * space;
+    arrow.moveTo(w * 0.78, y + space * 0.6);
+    arrow.quadTo(w * 0.5, y - space * 2.0, w * 0.22, y + space * 0.6);
+    p.setPen(QPen(accent, std::max(1.2, space * 0.35), Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arrow);
+    const QPointF tip(w * 0.22, y + space * 0.6);
+    QPainterPath head;
+    head.moveTo(tip + QPointF(-space * 0.5, -space * 1.1));
+    head.lineTo(tip + QPointF(space * 0.4, space * 0.2));
+    head.lineTo(tip + QPointF(space * 1.1, -space * 0.9));
+    p.drawPath(head);
+}
+
+/// I IV V in G major: the chords move, and on a large picture their numerals say where.
+void DrawProgression(QPainter& p, Staff& staff, double w, double margin, double space, bool large,
+                     QColor accent)
+{
+    staff.Lines();
+    const int chords[3][3] = {{2, 4, 6}, {2, 5, 7}, {1, 3, 6}};
+    const char* numerals[3] = {"I", "IV", "V"};
+    for (int i = 0; i < 3; ++i) {
+        const double x = margin + (w - 2 * margin) * (1.0 / 6.0 + i / 3.0);
+        for (int pos : chords[i])
+            staff.Head(x, pos, true);
+        if (large)
+            Text(p, QRectF(x - space * 2, staff.Y(-1), space * 4, space * 2.4),
+                 QString::fromLatin1(numerals[i]), space * 1.8, accent);
+    }
+}
+
 void DrawContent(QPainter& p, ExerciseKind kind, double w, double h, QColor accent)
 {
     const QColor ink(0x20, 0x20, 0x28);
@@ -235,24 +291,9 @@ void DrawContent(QPainter& p, ExerciseKind kind, double w, double h, QColor acce
             staff.Head(x, pos, true);
         break;
     }
-    case ExerciseKind::IntervalIdentification: {
-        staff.Lines();
-        const QRectF low = staff.Head(w * 0.3, 1, false);
-        const QRectF high = staff.Head(w * 0.7, 7, false);
-        // An arrow from the lower note up to the higher one: the step between them.
-        const QPointF from = low.center() + QPointF(space * 1.3, -space * 0.5);
-        const QPointF to = high.center() + QPointF(-space * 1.3, space * 0.5);
-        const double pen = std::max(1.2, space * 0.3);
-        p.setPen(QPen(accent, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawLine(from, to);
-        const QPointF along = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
-        const QPointF across(-along.y(), along.x());
-        const double barb = space * 1.1;
-        p.drawLine(to, to - along * barb + across * barb * 0.6);
-        p.drawLine(to, to - along * barb - across * barb * 0.6);
+    case ExerciseKind::IntervalIdentification:
+        DrawIntervalStep(p, staff, w, space, accent);
         break;
-    }
     case ExerciseKind::IntervalComparison: {
         staff.Lines();
         for (int pos : {2, 4})
@@ -263,25 +304,9 @@ void DrawContent(QPainter& p, ExerciseKind kind, double w, double h, QColor acce
              QStringLiteral("?"), space * 4.2, accent);
         break;
     }
-    case ExerciseKind::RhythmImitation: {
-        line.Lines(1);
-        Rhythm(line, margin, w - margin, "qeq");
-        // An arrow bending back over the rhythm: play it back.
-        QPainterPath arrow;
-        const double y = line.Y(4) - 3.6 * space;
-        arrow.moveTo(w * 0.78, y + space * 0.6);
-        arrow.quadTo(w * 0.5, y - space * 2.0, w * 0.22, y + space * 0.6);
-        p.setPen(QPen(accent, std::max(1.2, space * 0.35), Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(arrow);
-        const QPointF tip(w * 0.22, y + space * 0.6);
-        QPainterPath head;
-        head.moveTo(tip + QPointF(-space * 0.5, -space * 1.1));
-        head.lineTo(tip + QPointF(space * 0.4, space * 0.2));
-        head.lineTo(tip + QPointF(space * 1.1, -space * 0.9));
-        p.drawPath(head);
+    case ExerciseKind::RhythmImitation:
+        DrawPlayBack(p, line, w, margin, space, accent);
         break;
-    }
     case ExerciseKind::RhythmReading: {
         line.Lines(1);
         const double signWidth = space * 2.6;
@@ -325,21 +350,9 @@ void DrawContent(QPainter& p, ExerciseKind kind, double w, double h, QColor acce
         staff.Note(margin + step * 3.4, 2);
         break;
     }
-    case ExerciseKind::ChordProgressions: {
-        staff.Lines();
-        // I IV V in G major: the chords move and their numerals say where.
-        const int chords[3][3] = {{2, 4, 6}, {2, 5, 7}, {1, 3, 6}};
-        const char* numerals[3] = {"I", "IV", "V"};
-        for (int i = 0; i < 3; ++i) {
-            const double x = margin + (w - 2 * margin) * (1.0 / 6.0 + i / 3.0);
-            for (int pos : chords[i])
-                staff.Head(x, pos, true);
-            if (large)
-                Text(p, QRectF(x - space * 2, staff.Y(-1), space * 4, space * 2.4),
-                     QString::fromLatin1(numerals[i]), space * 1.8, accent);
-        }
+    case ExerciseKind::ChordProgressions:
+        DrawProgression(p, staff, w, margin, space, large, accent);
         break;
-    }
     }
 }
 

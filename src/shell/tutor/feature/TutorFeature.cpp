@@ -1,5 +1,6 @@
 #include "shell/tutor/feature/TutorFeature.h"
 
+#include "exercises/items/ItemTables.h"
 #include "exercises/ui/TExerciseBaseClass.h"
 #include "shell/app/ShellServices.h"
 #include "shell/language/LanguageTargets.h"
@@ -45,13 +46,16 @@ void TutorFeature::Wire(MainWindowHandlers& handlers)
     const Later<PellivarkMainModel>& model = m_s.Model;
     ExerciseWindowSet& exercises = m_s.Exercises;
     AppState& app = m_s.App;
-    m_s.Tutor.SetLoadedHook([&model, &app] {
+    m_s.Tutor.SetLoadedHook([&model, &app, &items = m_s.Items] {
         const std::optional<ExerciseKind> kind = app.MainWindow.CurrentKind;
         if (app.MainWindow.CurrentView != MainView::ExerciseSetup || !kind)
             return;
         // What the user set on the page is taken first: the refresh shows the tutor's items
-        // and loses nothing.
+        // and loses nothing. Taking the page back writes its items too, which are the ones
+        // from before the tutor: the tutor's stay in force.
+        const ItemTables tutorItems = items;
         model->Setup().TakeSetupFromDialog();
+        items = tutorItems;
         model->Setup().ShowSetupDialog(*kind, false);
     });
     m_run->SetHooks({

@@ -43,51 +43,8 @@ TConfigWizard::TConfigWizard(ConfigWizardModel& model, const UIStringTable& stri
                                                        : m_strings.StrProgramTitle);
     setModal(true);
 
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    Caption2 = Heading("TabSheet2Caption", QStringLiteral("Sound"));
-    Label2 = new QLabel(QStringLiteral("Choose the device that plays the sound."));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    SpeedButton4 = new QToolButton;
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setText(QString(QChar(0x25B6)));
-    SpeedButton4->setIconSize(QSize(24, 24));
-    auto* device = new QHBoxLayout;
-    device->addWidget(ComboBox1, 1);
-    device->addWidget(SpeedButton4);
-    auto* sound = new QVBoxLayout(TabSheet2);
-    sound->addWidget(Caption2);
-    sound->addWidget(Label2);
-    sound->addLayout(device);
-    sound->addStretch(1);
-
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    Caption1 = Heading("TabSheet1Caption", QStringLiteral("Your instrument"));
-    Label1 = new QLabel(QStringLiteral("Which instrument do you want to enter notes with?"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    m_instruments = new QButtonGroup(this);
-    m_instruments->setExclusive(true);
-    SpeedButton1 =
-        MakeInstrumentButton("SpeedButton1", QStringLiteral("Piano"), WizardInstrument::Piano);
-    SpeedButton2 =
-        MakeInstrumentButton("SpeedButton2", QStringLiteral("Guitar"), WizardInstrument::Guitar);
-    SpeedButton3 = MakeInstrumentButton("SpeedButton3", QStringLiteral("Answer buttons"),
-                                        WizardInstrument::Other);
-    auto* buttons = new QHBoxLayout;
-    for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    auto* instrument = new QVBoxLayout(TabSheet1);
-    instrument->addWidget(Caption1);
-    instrument->addWidget(Label1);
-    instrument->addLayout(buttons);
-    instrument->addStretch(1);
-
+    MakeSoundPage();
+    MakeInstrumentPage();
     PageControl1 = new QStackedWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     for (const WizardPage page : m_model.Pages())
@@ -114,6 +71,62 @@ TConfigWizard::TConfigWizard(ConfigWizardModel& model, const UIStringTable& stri
     layout->addLayout(row);
     resize(460, 260);
 
+    Connect();
+}
+
+void TConfigWizard::MakeSoundPage()
+{
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    Caption2 = Heading("TabSheet2Caption", QStringLiteral("Sound"));
+    Label2 = new QLabel(QStringLiteral("Choose the device that plays the sound."));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    SpeedButton4 = new QToolButton;
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton4->setText(QString(QChar(0x25B6)));
+    SpeedButton4->setIconSize(QSize(24, 24));
+    auto* device = new QHBoxLayout;
+    device->addWidget(ComboBox1, 1);
+    device->addWidget(SpeedButton4);
+    auto* sound = new QVBoxLayout(TabSheet2);
+    sound->addWidget(Caption2);
+    sound->addWidget(Label2);
+    sound->addLayout(device);
+    sound->addStretch(1);
+}
+
+void TConfigWizard::MakeInstrumentPage()
+{
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    Caption1 = Heading("TabSheet1Caption", QStringLiteral("Your instrument"));
+    Label1 = new QLabel(QStringLiteral("Which instrument do you want to enter notes with?"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    m_instruments = new QButtonGroup(this);
+    m_instruments->setExclusive(true);
+    SpeedButton1 =
+        MakeInstrumentButton("SpeedButton1", QStringLiteral("Piano"), WizardInstrument::Piano);
+    SpeedButton2 =
+        MakeInstrumentButton("SpeedButton2", QStringLiteral("Guitar"), WizardInstrument::Guitar);
+    SpeedButton3 = MakeInstrumentButton("SpeedButton3", QStringLiteral("Answer buttons"),
+                                        WizardInstrument::Other);
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    auto* instrument = new QVBoxLayout(TabSheet1);
+    instrument->addWidget(Caption1);
+    instrument->addWidget(Label1);
+    instrument->addLayout(buttons);
+    instrument->addStretch(1);
+}
+
+void TConfigWizard::Connect()
+{
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(kTestNoteMs);

@@ -57,6 +57,12 @@ public:
     QTimer* Timer1 = nullptr;            ///< the test note's 500 ms
 
 private:
+    /// The output device to choose and try (`TabSheet2`).
+    void MakeSoundPage();
+    /// The instrument to enter notes with (`TabSheet1`).
+    void MakeInstrumentPage();
+    /// The buttons, the device list and the test note reach the model.
+    void Connect();
     QToolButton* MakeInstrumentButton(const char* name, const QString& text,
                                       WizardInstrument instrument);
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/Start.h"
+#include "shell/ui/Window.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/tips/A.h"
+#include "shell/tips/Leaf.h"

@@ -1,0 +1,2 @@
+#include "Start.h"
+#include "shell/tips/A.h"
