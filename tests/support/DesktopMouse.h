@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -72,8 +74,16 @@ public:
         // carries no button, would read as a release in the middle of a drag or a double
         // click), and it stays there while the button is down.
         const QPoint global = widget.mapToGlobal(local);
+        const bool moves = QCursor::pos() != global;
+        PointerSeen seen(global);
         QCursor::setPos(global);
         WaitFor([global] { return QCursor::pos() == global; });
+        // The window system reports the pointer's arrival to the program as a motion of its
+        // own, some time later on a busy machine: it must come before the press, or it lands
+        // in the middle of the drag (the outline back at the start) or between the clicks of
+        // a double click (no double click at all).
+        if (moves && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            WaitFor([&seen] { return seen.Arrived(); }, 3000);
         QCoreApplication::processEvents();
         m_window = widget.window()->windowHandle();
         m_buttons = Qt::LeftButton;
@@ -121,6 +131,33 @@ public:
     }
 
 private:
+    /// Watches for the window system's own report of the pointer at one place.
+    class PointerSeen : public QObject
+    {
+    public:
+        explicit PointerSeen(QPoint at) : m_at(at)
+        {
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        bool Arrived() const { return m_arrived; }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->spontaneous() &&
+                (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
+                const auto* pointer = static_cast<QSinglePointEvent*>(event);
+                if (pointer->globalPosition().toPoint() == m_at)
+                    m_arrived = true;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        QPoint m_at;
+        bool m_arrived = false;
+    };
+
     void Send(QPoint global, Qt::MouseButton button, QEvent::Type type,
               Qt::KeyboardModifiers modifiers)
     {

@@ -1,6 +1,7 @@
 // The X server's test extension; its headers stay in here (their macros clash with Qt's names).
 #include "support/XServerInput.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <cstdlib>
@@ -67,6 +68,44 @@ void XServerInput::Click(int x, int y)
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
+}
+
+bool XServerInput::StateOf(unsigned long window, WindowState& state) const
+{
+    Display* display = DisplayOf(m_display);
+    if (display == nullptr || window == 0)
+        return false;
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) == 0)
+        return false;
+    state.width = static_cast<int>(width);
+    state.height = static_cast<int>(height);
+    state.maximised = false;
+    const Atom property = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                state.maximised = state.maximised || atoms[i] == vertical || atoms[i] == horizontal;
+        }
+        XFree(data);
+    }
+    return true;
 }
 
 } // namespace pv::test

@@ -34,6 +34,16 @@ public:
     /// A left click at that point of the screen.
     void Click(int x, int y);
 
+    /// What the X server holds for a top-level window now, once the window manager has acted
+    /// on it: its size and whether it is maximised. False when the server cannot tell.
+    struct WindowState
+    {
+        int width = 0;
+        int height = 0;
+        bool maximised = false;
+    };
+    bool StateOf(unsigned long window, WindowState& state) const;
+
 private:
     void* m_display = nullptr;
 };

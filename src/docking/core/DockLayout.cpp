@@ -177,6 +177,10 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
             }
             if (!bar.Visible)
                 continue;
+            if (bar.FullSize) {
+                bar.DockPos = 0; // alone in its row at the whole length, however long the dock
+                continue;
+            }
             if (bar.DockPos <= pos)
                 bar.DockPos = ClampToInt32(pos);
             else
@@ -189,18 +193,21 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
     // the placing below keeps every bar after the end of the one before it and after 0. A bar
     // that still ends past the dock (a window narrower than the row) starts a new row after
     // its own, with the bars after it: a bar left beyond the edge cannot be reached at all.
-    // The first bar of a row stays, however long.
+    // The first bar of a row stays, however long. All of this is where the bars show: the
+    // records keep the user's rows and positions, since the dock may be short only for a
+    // moment (a window laid out once before the window manager gives it its size).
+    std::vector<DockBar> shown = bars;
     const std::int64_t clientLength = options.ClientLength;
-    for (std::size_t round = 0; round <= bars.size(); ++round) {
-        PullRowsBack(bars, clientLength);
-        if (options.LimitToOneRow || clientLength <= 0 || !WrapOneRow(bars, clientLength))
+    for (std::size_t round = 0; round <= shown.size(); ++round) {
+        PullRowsBack(shown, clientLength);
+        if (options.LimitToOneRow || clientLength <= 0 || !WrapOneRow(shown, clientLength))
             break;
-        highest = GetHighestRow(bars);
+        highest = GetHighestRow(shown);
     }
 
     const auto rowCount = static_cast<std::size_t>(highest + 1);
     layout.RowSizes.assign(rowCount, 0);
-    for (const DockBar& bar : bars) {
+    for (const DockBar& bar : shown) {
         if (!bar.Visible)
             continue;
         int& size = layout.RowSizes[static_cast<std::size_t>(bar.DockRow)];
@@ -215,7 +222,7 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
         const int thickness = size > 0 ? size + kRowFrame : 0;
         layout.RowThickness[row] = thickness;
         std::int64_t pos = 0;
-        for (DockBar& bar : bars) {
+        for (DockBar& bar : shown) {
             if (bar.DockRow != static_cast<std::int32_t>(row) || !bar.Visible)
                 continue;
             anyShown = true;
@@ -229,6 +236,11 @@ DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& optio
             pos += length;
         }
         offset += thickness;
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        bars[i].ShownRow = shown[i].DockRow;
+        bars[i].ShownPos = shown[i].DockPos;
+        bars[i].Bounds = shown[i].Bounds;
     }
     layout.Thickness = anyShown ? offset : (options.FixAlign ? 1 : 0);
     layout.Empty = !anyShown;

@@ -23,6 +23,11 @@ struct DockBar
     int Length = 0;    ///< outer size along the row (the width in a horizontal dock)
     int CrossSize = 0; ///< client size across the row (`GetBarCrossSize`)
     QRect Bounds;      ///< out: where the bar goes in the dock's client area; null when hidden
+    /// out: the row and position the bar shows at. They differ from `DockRow`/`DockPos` when
+    /// the dock is too short for the row: the bar is pulled back or starts a row of its own
+    /// only where it shows, and a longer dock later puts it back where the user left it.
+    std::int32_t ShownRow = 0;
+    std::int32_t ShownPos = -1;
 };
 
 struct DockLayoutOptions
@@ -51,10 +56,12 @@ struct DockLayout
 
 /// `LayoutBars`: sorts the bars by row and position (ties keep their order), compacts the rows to
 /// 0..k-1 in one pass (a negative row counts as row 0), puts every full-size bar alone in its
-/// row, pushes positions so that no shown bar starts before the end of the one before it, moves
-/// the bars that would stick out past the dock's end into a new row after theirs (the first
-/// bar of a row stays), pulls rows that still overflow the dock back and sets each shown bar's
-/// bounds. Rows and positions are written back into the records.
+/// row and pushes positions so that no shown bar starts before the end of the one before it;
+/// these rows and positions are written back into the records. Then, for where the bars show
+/// only (`ShownRow`, `ShownPos`, `Bounds`, and the layout's rows), rows that overflow the dock
+/// are pulled back and a bar that still sticks out past the dock's end starts a new row after
+/// its own (the first bar of a row stays): a dock laid out once at a passing short length does
+/// not move the user's bars for good.
 DockLayout LayoutBars(std::vector<DockBar>& bars, const DockLayoutOptions& options);
 
 /// The largest row of the bars, -1 for none.

@@ -90,6 +90,7 @@ TCustomToolWindow::~TCustomToolWindow()
 void TCustomToolWindow::SetDockRow(std::int32_t row)
 {
     m_dockRow = row;
+    m_shownRow = m_shownPos = -1; // until the next layout shows it
     if (m_dockedTo)
         m_dockedTo->LayoutBars();
 }
@@ -97,6 +98,7 @@ void TCustomToolWindow::SetDockRow(std::int32_t row)
 void TCustomToolWindow::SetDockPos(std::int32_t pos)
 {
     m_dockPos = pos;
+    m_shownRow = m_shownPos = -1; // until the next layout shows it
     if (m_dockedTo)
         m_dockedTo->LayoutBars();
 }
@@ -424,7 +426,7 @@ int TCustomToolWindow::GetDockedRowSize() const
 {
     if (!m_dockedTo)
         return GetBarCrossSize(DockType::Floating);
-    return m_dockedTo->GetRowSize(m_dockRow, this);
+    return m_dockedTo->GetRowSize(m_shownRow >= 0 ? m_shownRow : m_dockRow, this);
 }
 
 void TCustomToolWindow::SetBounds(int left, int top, int width, int height)
@@ -523,23 +525,32 @@ void TCustomToolWindow::PlaceFloatingWindow()
     QWindow* handle = windowHandle();
     if (handle == nullptr)
         return;
-    if (pos() != m_floatingPosition) {
+    // The size is the bar's own too: a window manager that answers an earlier request late
+    // leaves the window at a size the bar has since left, and its controls cut off.
+    const QMargins nc = NonClientMargins();
+    const QSize size =
+        ArrangeClientArea(false, DockType::Floating, nullptr).expandedTo(QSize(1, 1)) +
+        QSize(nc.left() + nc.right(), nc.top() + nc.bottom());
+    if (pos() != m_floatingPosition || this->size() != size) {
         ++m_dockSizingCount;
-        QWidget::move(m_floatingPosition);
+        QWidget::setGeometry(QRect(m_floatingPosition, size));
         --m_dockSizingCount;
     }
     // Where the window system has the window now (asked of it, not Qt's belief).
-    if (handle->isExposed() && handle->mapToGlobal(QPoint(0, 0)) == m_floatingPosition)
+    if (handle->isExposed() && handle->mapToGlobal(QPoint(0, 0)) == m_floatingPosition &&
+        handle->size() == size)
         return;
     ++m_placeAttempts;
-    handle->setGeometry(QRect(m_floatingPosition, handle->size()));
+    handle->setGeometry(QRect(m_floatingPosition, size));
 }
 
 bool TCustomToolWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && watched != nullptr &&
-        (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
-        // The window system told where the window is, or showed it: is that the bar's place?
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move ||
+         event->type() == QEvent::Resize)) {
+        // The window system told where the window is or how large, or showed it: is that the
+        // bar's place?
         QMetaObject::invokeMethod(
             this,
             [bar = QPointer<TCustomToolWindow>(this)] {
@@ -685,12 +696,18 @@ void TCustomToolWindow::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (m_drag == DragMode::Moving)
+    // The bar goes where the button was let go, whatever motion the window system reported
+    // last (on a busy desktop one can arrive late, from where the pointer was before).
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_drag == DragMode::Moving) {
+        MoveOutline(global);
         EndMoving(true);
-    else if (m_drag == DragMode::Sizing)
+    } else if (m_drag == DragMode::Sizing) {
+        SizeOutline(global);
         EndSizing(true);
-    else
+    } else {
         EndClosing(m_closeButtonDown);
+    }
 }
 
 void TCustomToolWindow::mouseDoubleClickEvent(QMouseEvent* event)

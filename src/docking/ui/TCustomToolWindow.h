@@ -211,6 +211,10 @@ private:
     // Placement and properties
     std::int32_t m_dockRow = 0;
     std::int32_t m_dockPos = -1;
+    // Where the last layout showed the bar (pulled back or wrapped in a short dock); -1 before
+    // any layout. A drop starts from here: the user moves what they see.
+    std::int32_t m_shownRow = -1;
+    std::int32_t m_shownPos = -1;
     QPointer<TDock> m_dockedTo;
     QPointer<QWidget> m_parentForm;
     QPoint m_floatingPosition;

@@ -229,6 +229,8 @@ void TDock::LayoutBars()
         TCustomToolWindow& bar = *m_dockList[i];
         bar.m_dockRow = records[i].DockRow;
         bar.m_dockPos = records[i].DockPos;
+        bar.m_shownRow = records[i].ShownRow;
+        bar.m_shownPos = records[i].ShownPos;
         if (!records[i].Bounds.isNull())
             bar.SetDockedBounds(records[i].Bounds.translated(client.topLeft()));
     }
@@ -275,7 +277,13 @@ void TDock::InsertRowBefore(int row)
 
 int TDock::GetRowSize(int row, const TCustomToolWindow* bar) const
 {
-    const int size = RowSizeOf(Records(), row);
+    std::vector<DockBar> records = Records();
+    // Rows as they show: a bar wrapped in a short dock stands in its shown row.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (m_dockList[i]->m_shownRow >= 0)
+            records[i].DockRow = m_dockList[i]->m_shownRow;
+    }
+    const int size = RowSizeOf(records, row);
     if (size > 0)
         return size;
     return bar != nullptr ? bar->GetBarCrossSize(Type()) : 0;
@@ -288,6 +296,14 @@ RowForDrop TDock::GetRowForDrop(int pos) const
 
 DockDrop TDock::PlaceDrop(const TCustomToolWindow& bar, const QRect& rect)
 {
+    // The user moves a bar in the dock as it shows: the rows and positions the layout showed
+    // (pulled back, wrapped) become the bars' own, and the drop is made into those rows.
+    for (TCustomToolWindow* other : m_dockList) {
+        if (other->m_shownRow < 0)
+            continue;
+        other->m_dockRow = other->m_shownRow;
+        other->m_dockPos = other->m_shownPos;
+    }
     std::vector<DockBar> records = Records();
     std::optional<int> self;
     for (std::size_t i = 0; i < m_dockList.size(); ++i) {
@@ -309,6 +325,8 @@ void TDock::InsertRemoveBar(bool inserting, TCustomToolWindow& bar)
         m_dockList.erase(found);
     if (inserting)
         m_dockList.push_back(&bar);
+    if (wasIn != inserting)
+        bar.m_shownRow = bar.m_shownPos = -1; // shown in another dock, or not yet in this one
     if (wasIn == inserting)
         return;
     LayoutBars();

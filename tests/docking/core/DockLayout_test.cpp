@@ -60,6 +60,22 @@ std::vector<std::int32_t> PositionsById(const std::vector<DockBar>& bars)
     return positions;
 }
 
+std::vector<std::int32_t> ShownRowsById(const std::vector<DockBar>& bars)
+{
+    std::vector<std::int32_t> rows;
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        rows.push_back(ById(bars, static_cast<int>(i)).ShownRow);
+    return rows;
+}
+
+std::vector<std::int32_t> ShownPositionsById(const std::vector<DockBar>& bars)
+{
+    std::vector<std::int32_t> positions;
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        positions.push_back(ById(bars, static_cast<int>(i)).ShownPos);
+    return positions;
+}
+
 DockLayoutOptions Horizontal(int length = 500)
 {
     DockLayoutOptions options;
@@ -173,7 +189,7 @@ TEST(DockLayout, OverflowingRowIsPulledBackToTheDockEdge)
         SCOPED_TRACE(c.name);
         std::vector<DockBar> bars = Bars(c.bars);
         LayoutBars(bars, Horizontal(c.clientLength));
-        EXPECT_EQ(PositionsById(bars), c.expected);
+        EXPECT_EQ(ShownPositionsById(bars), c.expected);
     }
 }
 
@@ -209,13 +225,61 @@ TEST(DockLayout, BarsThatStillStickOutPastTheDockStartANewRowAfterTheirOwn)
         SCOPED_TRACE(c.name);
         std::vector<DockBar> bars = Bars(c.bars);
         LayoutBars(bars, Horizontal(c.clientLength));
-        EXPECT_EQ(RowsById(bars), c.rows);
-        EXPECT_EQ(PositionsById(bars), c.positions);
+        EXPECT_EQ(ShownRowsById(bars), c.rows);
+        EXPECT_EQ(ShownPositionsById(bars), c.positions);
         for (std::size_t i = 1; i < c.bars.size(); ++i) {
             const DockBar& bar = ById(bars, static_cast<int>(i));
             if (bar.Bounds.left() > 0) {
                 EXPECT_LE(bar.Bounds.right(), c.clientLength - 1) << "bar " << i;
             }
+        }
+    }
+}
+
+TEST(DockLayout, AShortDockMovesBarsOnlyWhereTheyShowAndALongerOnePutsThemBack)
+{
+    // A window laid out once at a passing width (before the window manager gives it its size)
+    // must not pull the user's bars left or break their rows for good: the records keep what
+    // the user gave, and the layout at the real width shows the bars there again.
+    struct Case
+    {
+        const char* name;
+        int shortLength;
+        std::vector<BarSpec> bars;
+        std::vector<std::int32_t> shownRows; ///< in the short dock
+    };
+    const Case cases[] = {
+        {"a row pulled back", 280, {{0, 0}, {0, 195, 80}}, {0, 0}},
+        {"a row broken in two", 250, {{0, 0}, {0, 100}, {0, 200}, {1, 40}}, {0, 0, 1, 2}},
+        {"a bar past the end of a row after it", 150, {{0, 0}, {1, 30}, {1, 300}}, {0, 1, 2}},
+        {"a hidden bar in the broken part",
+         180,
+         {{0, 0}, {0, 150}, {0, 300, 100, 20, false, false}},
+         {0, 1, 1}},
+        {"a dock with no length yet", 0, {{0, 0}, {0, 195, 80}}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DockBar> wideOnly = Bars(c.bars);
+        const DockLayout wideLayout = LayoutBars(wideOnly, Horizontal(800));
+
+        std::vector<DockBar> bars = Bars(c.bars);
+        LayoutBars(bars, Horizontal(c.shortLength));
+        EXPECT_EQ(ShownRowsById(bars), c.shownRows);
+        EXPECT_EQ(RowsById(bars), RowsById(wideOnly)) << "stored rows unchanged by a short dock";
+        EXPECT_EQ(PositionsById(bars), PositionsById(wideOnly))
+            << "stored positions unchanged by a short dock";
+
+        const DockLayout backLayout = LayoutBars(bars, Horizontal(800));
+        EXPECT_EQ(RowsById(bars), RowsById(wideOnly));
+        EXPECT_EQ(PositionsById(bars), PositionsById(wideOnly));
+        EXPECT_EQ(ShownRowsById(bars), RowsById(wideOnly));
+        EXPECT_EQ(ShownPositionsById(bars), PositionsById(wideOnly));
+        EXPECT_EQ(backLayout.RowThickness, wideLayout.RowThickness);
+        for (std::size_t i = 0; i < c.bars.size(); ++i) {
+            EXPECT_EQ(ById(bars, static_cast<int>(i)).Bounds,
+                      ById(wideOnly, static_cast<int>(i)).Bounds)
+                << "bar " << i;
         }
     }
 }

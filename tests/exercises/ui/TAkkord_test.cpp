@@ -8,6 +8,7 @@
 #include "music/staff/Sheet.h"
 #include "music/strings/UIStrings.h"
 #include "support/ExerciseHostFake.h"
+#include "support/NormalWindowSize.h"
 #include "support/ScriptedRandom.h"
 #include "support/TestOutput.h"
 
@@ -540,13 +541,10 @@ TEST(TAkkord, ALowWindowKeepsTheStaffReadableAndScrollsToTheGuitar)
     EXPECT_TRUE(window.grab().toImage().save(test::TestOutputDir() +
                                              QStringLiteral("akkord_low_window_scrolled.png")));
 
-    // Room enough again: no scroll bar, and the panels reach the bottom edge.
-    // Resized while hidden: a window manager's late answer to the first size cannot undo it.
-    window.hide();
-    window.resize(800, 640);
-    window.show();
-    WaitUntil(
-        [&window] { return window.size() == QSize(800, 640) && !window.PanelScroll->isVisible(); });
+    // Room enough again: no scroll bar, and the panels reach the bottom edge, once the window
+    // system has the window at that size (a late answer to the first size cannot undo it).
+    ASSERT_TRUE(test::ShowNormalAtSize(window, QSize(800, 640)));
+    WaitUntil([&window] { return !window.PanelScroll->isVisible(); });
     EXPECT_FALSE(window.PanelScroll->isVisible());
     EXPECT_EQ(window.Panel60->geometry().top(), 0);
     EXPECT_EQ(window.Panel53->geometry().bottom(), window.height() - 1);

@@ -5,6 +5,7 @@
 #include "exercises/ui/TChordOps.h"
 #include "support/DataFolderCopy.h"
 #include "support/FileSizeLimit.h"
+#include "support/NormalWindowSize.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -126,7 +127,9 @@ TEST(ShellClosing, AFailedResultStoreAsksAndClosingGoesOnWithTheSetupUserAndSett
     ASSERT_TRUE(QDir().mkpath(ResultFileName(run.program.Data(), 1)));
     // The setup changed, as its page would leave it.
     run.program.Setup().SetupModified = true;
-    run.Window().resize(1000, 700);
+    // A window manager sizes the window when it gets to it, and a maximised one not at all:
+    // the size to be stored is the one that stands.
+    ASSERT_TRUE(test::ShowNormalAtSize(run.Window(), QSize(1000, 700)));
 
     // Store: it fails, and No keeps the program open with the answers.
     prompts.buttons = {PromptButton::Yes, PromptButton::No};

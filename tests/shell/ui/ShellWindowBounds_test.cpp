@@ -38,14 +38,22 @@ TSettingsRec StoredSettings(const Installation& installation)
     return rec;
 }
 
+/// The window's frame as the window system has it now. The widget's own frame is the one of
+/// its last move or resize: a window manager that sets the frame's extents after it reported
+/// the window maximised leaves the widget with the frame of the normal window.
+QRect Frame(const QWidget& window)
+{
+    return window.windowHandle()->frameGeometry();
+}
+
 // The window manager has framed the window (at once where there is none) and the place the
 // program gives it is on the screen: what a user sees.
 bool FramedOnTheScreen(const QWidget& window, const QRect& screen)
 {
     const bool framed = QGuiApplication::platformName() != QStringLiteral("xcb") ||
-                        window.frameGeometry() != window.geometry();
+                        Frame(window) != window.geometry();
     return window.isVisible() && window.windowHandle()->isExposed() && framed &&
-           screen.contains(window.frameGeometry());
+           screen.contains(Frame(window));
 }
 
 TEST(ShellWindowBounds, StoredBoundsArePlacedOnTheScreenAndStoredBackSo)
@@ -103,10 +111,10 @@ TEST(ShellWindowBounds, StoredBoundsArePlacedOnTheScreenAndStoredBackSo)
         ASSERT_TRUE(run.started);
         TPellivarkMain& window = run.Window();
         EXPECT_TRUE(test::RunUntil([&] { return FramedOnTheScreen(window, screen); }))
-            << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+            << Frame(window).x() << "," << Frame(window).y() << " " << Frame(window).width() << "x"
+            << Frame(window).height();
         EXPECT_EQ(window.isMaximized(), c.opens == Opens::Maximised);
-        const QPoint corner = window.frameGeometry().topLeft();
+        const QPoint corner = Frame(window).topLeft();
         const QSize client = window.geometry().size();
         if (c.opens == Opens::AsStored) {
             EXPECT_EQ(corner, fits.topLeft());

@@ -8,6 +8,7 @@
 #include "shell/answerinput/ToolWindowLayouts.h"
 #include "support/DataFolderCopy.h"
 #include "support/DesktopMouse.h"
+#include "support/NormalWindowSize.h"
 #include "support/TestOutput.h"
 
 #include <algorithm>
@@ -196,6 +197,7 @@ bool OutlineShows()
 
 TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextStart)
 {
+    const QSize kSameWindow(1400, 900);
     Installation installation;
     std::array<BarState, IToolWindows::kCount> left{};
     // Each bar's own client size in its frame, which the entry keeps (not a row's stretch).
@@ -208,6 +210,9 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
         ASSERT_TRUE(run.started);
         TPellivarkMain& window = run.Window();
         userId = run.program.App().Users.CurrentUser->Record.UserId;
+        // A size the next start comes back to: the window-size caption on the main bar, and
+        // with it the bar's width, is the same in both.
+        ASSERT_TRUE(test::ShowNormalAtSize(window, kSameWindow));
         EnterExerciseView(window);
         // The extra bar is off in a new record; the user turns it on.
         window.findChild<QAction*>(QStringLiteral("Extra1"))->trigger();
@@ -353,6 +358,7 @@ TEST(ToolWindowsEndToEnd, TheUsersLayoutIsStoredAsItStandsAndComesBackAtTheNextS
     ScriptedPrompts prompts;
     ProgramRun run(installation, prompts);
     ASSERT_TRUE(run.started);
+    ASSERT_TRUE(test::ShowNormalAtSize(run.Window(), kSameWindow));
     EnterExerciseView(run.Window());
     EXPECT_TRUE(WaitUntilFloatingPlaced(Bar(run.Window(), kTempo)));
     const auto again = Layout(run.Window());
@@ -509,6 +515,10 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
             SCOPED_TRACE(n);
             const TToolWindow& bar = Bar(window, n);
             EXPECT_TRUE(bar.isVisible());
+            // Once the window manager has placed the main window (its size and its place
+            // are told apart, and for a moment Qt knows the one and not the other).
+            test::WaitFor(
+                [&] { return screen.contains(QRect(bar.mapToGlobal(QPoint(0, 0)), bar.size())); });
             const QRect onScreen(bar.mapToGlobal(QPoint(0, 0)), bar.size());
             EXPECT_TRUE(screen.contains(onScreen))
                 << "screen " << screen.width() << "x" << screen.height() << " window "
@@ -540,9 +550,7 @@ TEST(ToolWindowsEndToEnd, DamagedPlacementEntriesGiveUsableBarsOnTheScreen)
 /// time to resize).
 bool WindowOfTag(TPellivarkMain& window, int tag)
 {
-    window.showNormal();
-    window.resize(WindowSizeOfTag(tag));
-    return test::WaitFor([&window, tag] { return window.size() == WindowSizeOfTag(tag); });
+    return test::ShowNormalAtSize(window, WindowSizeOfTag(tag));
 }
 
 TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen)
@@ -588,6 +596,73 @@ TEST(ToolWindowsEndToEnd, TheMainBarKeepsItsControlsInOneRowThatFitsASmallScreen
     window.Button(MainControl::SpeedButton5)->click();
     expectOneRowWithin800("results");
     EXPECT_TRUE(run.Close());
+}
+
+TEST(ToolWindowsEndToEnd, BarsMovedOnlyByANarrowWindowStandWhereTheyWereOnceItWidens)
+{
+    // The bottom row of a new user's record is wider than 640 pixels: in the smallest window
+    // its last bar shows in a row of its own. The places the user gave stay the bars' own.
+    Installation installation;
+    ScriptedPrompts prompts;
+    prompts.texts = {QStringLiteral("Ann")};
+    ProgramRun run(installation, prompts);
+    ASSERT_TRUE(run.started);
+    TPellivarkMain& window = run.Window();
+    EnterExerciseView(window);
+    ASSERT_TRUE(WindowOfTag(window, 2));
+    QCoreApplication::processEvents();
+    const std::array<BarState, IToolWindows::kCount> wide = Layout(window);
+    // The window was laid out at other sizes as it came up (a window manager sizes it last):
+    // the rows are still those of the record.
+    const TSettingsRec defaults = DefaultSettings();
+    for (int n = 0; n < IToolWindows::kCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(wide[static_cast<std::size_t>(n)].Row,
+                  defaults.ToolWindows[static_cast<std::size_t>(n)].DockRow);
+    }
+    EXPECT_EQ(Bar(window, kTempo).y(), Bar(window, kScore).y());
+    SaveDesktop(QStringLiteral("endtoend-toolwindow-wide-before.png"));
+    std::array<ToolWindowPlacement, 6> placed{};
+    for (int n = 0; n < IToolWindows::kCount; ++n)
+        Site(window).StorePlacement(Bar(window, n), placed[static_cast<std::size_t>(n)]);
+
+    ASSERT_TRUE(WindowOfTag(window, 0));
+    QCoreApplication::processEvents();
+    SaveDesktop(QStringLiteral("endtoend-toolwindow-narrow.png"));
+    EXPECT_NE(Bar(window, kTempo).y(), Bar(window, kScore).y()) << "the narrow window moved it";
+    for (int n = 0; n < IToolWindows::kCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Bar(window, n).DockRow(), wide[static_cast<std::size_t>(n)].Row);
+        EXPECT_EQ(Bar(window, n).DockPos(), wide[static_cast<std::size_t>(n)].Pos);
+    }
+
+    ASSERT_TRUE(WindowOfTag(window, 2));
+    QCoreApplication::processEvents();
+    SaveDesktop(QStringLiteral("endtoend-toolwindow-wide-again.png"));
+    // Where the shown bars stand and how large they are; the hidden ones keep their places.
+    const std::array<BarState, IToolWindows::kCount> again = Layout(window);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (wide[i].Shown) {
+            EXPECT_EQ(again[i], wide[i]);
+        }
+        EXPECT_EQ(again[i].Dock, wide[i].Dock);
+        EXPECT_EQ(again[i].Row, wide[i].Row);
+        EXPECT_EQ(again[i].Pos, wide[i].Pos);
+    }
+
+    // Closed while narrow: what is stored is the user's rows and positions.
+    ASSERT_TRUE(WindowOfTag(window, 0));
+    ASSERT_TRUE(run.Close());
+    const std::array<ToolWindowPlacement, 6> stored =
+        StoredEntries(installation.DataFile(QStringLiteral("Setting.dat")), 1);
+    for (int n = 0; n < IToolWindows::kCount; ++n) {
+        SCOPED_TRACE(n);
+        const auto i = static_cast<std::size_t>(n);
+        EXPECT_EQ(stored[i].DockRow, placed[i].DockRow);
+        EXPECT_EQ(stored[i].DockPos, placed[i].DockPos);
+        EXPECT_EQ(stored[i].Dock, placed[i].Dock);
+    }
 }
 
 TEST(ToolWindowsEndToEnd, AFloatingSizeTheUserGaveSurvivesDockingFloatingAndARestart)
@@ -646,8 +721,9 @@ TEST(ToolWindowsEndToEnd, AFloatingSizeTheUserGaveSurvivesDockingFloatingAndARes
 TEST(ToolWindowsEndToEnd, EveryShownBarOfTheBuiltInRecordLiesInsideTheSmallestWindow)
 {
     // A new user's record in a window of 640 x 480: a bar that does not fit its row starts a
-    // new one. The main bar's captions give way before its buttons do; its buttons alone are
-    // wider than 640 pixels, so it is alone in its row and cut at the window's edge.
+    // new one. The main bar's captions give way before its buttons do; its controls alone are
+    // wider than 640 pixels, so it is alone in its row and its last controls go on in a second
+    // row of the bar: every control can be reached.
     Installation installation;
     ScriptedPrompts prompts;
     prompts.texts = {QStringLiteral("Ann")};
@@ -669,12 +745,21 @@ TEST(ToolWindowsEndToEnd, EveryShownBarOfTheBuiltInRecordLiesInsideTheSmallestWi
             if (n == kMainBar) {
                 for (int other = 1; other < IToolWindows::kCount; ++other) {
                     const TToolWindow& next = Bar(window, other);
+                    // Where it shows: a short window breaks rows for the eye only, the
+                    // bars' own rows stay the user's.
                     EXPECT_FALSE(next.isVisible() && next.DockedTo() == bar.DockedTo() &&
-                                 next.DockRow() == bar.DockRow())
-                        << "bar " << other << " shares the main bar's row";
+                                 next.y() == bar.y())
+                        << "bar " << other << " shows in the main bar's row";
                 }
-                EXPECT_LE(bar.width(), 800);
-                inWindow.setWidth(std::min(inWindow.width(), window.width()));
+                // Every control of the bar inside it, none cut off at its edge.
+                for (QWidget* control : bar.findChildren<QWidget*>()) {
+                    if (!control->isVisibleTo(&bar) || control->width() == 0 ||
+                        control->findChildren<QWidget*>().size() > 0)
+                        continue;
+                    EXPECT_TRUE(bar.rect().contains(
+                        QRect(control->mapTo(&bar, QPoint(0, 0)), control->size())))
+                        << control->objectName().toStdString();
+                }
             }
             EXPECT_TRUE(window.rect().contains(inWindow))
                 << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QVBoxLayout>
 
 namespace pv {
 
@@ -52,9 +54,73 @@ private:
     std::function<void()> m_onEvent;
 };
 
-QHBoxLayout* ControlsOf(QWidget* client)
+// A bar's controls stand in one row; in a dock too short for that row even with its captions
+// cut short, the last of them go on in a second row below, so that every control can be
+// reached (the bar grows taller instead of being cut off at the window's edge).
+QBoxLayout* RowOf(QWidget* client, int row)
 {
-    return static_cast<QHBoxLayout*>(client->layout());
+    return static_cast<QBoxLayout*>(client->layout()->itemAt(row)->layout());
+}
+
+/// The controls of the first row, without its closing stretch.
+int ControlsInFirstRow(QWidget* client)
+{
+    return RowOf(client, 0)->count() - 1;
+}
+
+/// Moves controls between the rows so that the first holds the first `first` of them.
+void BreakRowsAt(QWidget* client, int first)
+{
+    QBoxLayout* upper = RowOf(client, 0);
+    QBoxLayout* lower = RowOf(client, 1);
+    bool moved = false;
+    while (ControlsInFirstRow(client) > first) {
+        lower->insertItem(0, upper->takeAt(upper->count() - 2));
+        moved = true;
+    }
+    while (ControlsInFirstRow(client) < first && lower->count() > 1) {
+        upper->insertItem(upper->count() - 1, lower->takeAt(0));
+        moved = true;
+    }
+    if (moved)
+        client->layout()->invalidate();
+}
+
+/// How many controls the first row can hold within width, captions at their least: all of
+/// them when no width is known, at least one.
+int ControlsThatFit(QWidget* client, int width)
+{
+    std::vector<QLayoutItem*> items;
+    for (int row = 0; row < 2; ++row) {
+        QBoxLayout* controls = RowOf(client, row);
+        for (int i = 0; i + 1 < controls->count(); ++i)
+            items.push_back(controls->itemAt(i));
+    }
+    const int all = static_cast<int>(items.size());
+    if (width <= 0)
+        return all;
+    const QMargins margins = client->layout()->contentsMargins();
+    const int spacing = RowOf(client, 0)->spacing();
+    int used = margins.left() + margins.right();
+    int shown = 0;
+    for (int i = 0; i < all; ++i) {
+        if (items[static_cast<std::size_t>(i)]->isEmpty())
+            continue;
+        used +=
+            items[static_cast<std::size_t>(i)]->minimumSize().width() + (shown > 0 ? spacing : 0);
+        if (used > width && shown > 0)
+            return i;
+        ++shown;
+    }
+    return all;
+}
+
+/// Puts a control at the end of the bar's controls.
+void AppendControl(QWidget* client, QWidget* control)
+{
+    BreakRowsAt(client, ControlsThatFit(client, 0));
+    QBoxLayout* upper = RowOf(client, 0);
+    upper->insertWidget(upper->count() - 1, control);
 }
 
 } // namespace
@@ -77,11 +143,16 @@ DockToolWindows::DockToolWindows(QWidget& window, QWidget* workArea)
         // bar always shows, and the display and tutor bars follow the exercise alone.
         bar->SetCloseButton(n >= 3);
         auto* client = new QWidget;
-        auto* controls = new QHBoxLayout(client);
-        controls->setContentsMargins(2, 1, 2, 1);
-        controls->setSpacing(2);
-        // Controls stay at the bar's start when a row stretches it.
-        controls->addStretch(1);
+        auto* rows = new QVBoxLayout(client);
+        rows->setContentsMargins(2, 1, 2, 1);
+        rows->setSpacing(2);
+        for (int row = 0; row < 2; ++row) {
+            auto* controls = new QHBoxLayout;
+            controls->setSpacing(2);
+            // Controls stay at the bar's start when a row stretches it.
+            controls->addStretch(1);
+            rows->addLayout(controls);
+        }
         bar->SetClient(client);
         // A right click on a bar or its controls offers the window's pop-up of tool windows,
         // as on the main window's own frame.
@@ -135,8 +206,7 @@ QAction* DockToolWindows::AddControl(int n, QWidget* control)
     const auto i = static_cast<std::size_t>(n);
     // Every control, the captions and times at the bar's end too, stands in the one row: a
     // label stacked under another makes the bar as tall as the stack.
-    QHBoxLayout* controls = ControlsOf(m_clients[i]);
-    controls->insertWidget(controls->count() - 1, control);
+    AppendControl(m_clients[i], control);
     // A caption may be cut short in a narrow window, a button may not: the bar's least width
     // is that of its buttons, and the main bar fits a window of 640 pixels.
     if (auto* caption = qobject_cast<QLabel*>(control);
@@ -158,9 +228,7 @@ void DockToolWindows::AddSeparator(int n)
     auto* line = new QFrame;
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
-    const auto i = static_cast<std::size_t>(n);
-    QHBoxLayout* controls = ControlsOf(m_clients[i]);
-    controls->insertWidget(controls->count() - 1, line);
+    AppendControl(m_clients[static_cast<std::size_t>(n)], line);
 }
 
 void DockToolWindows::FitToControls(int n)
@@ -169,8 +237,15 @@ void DockToolWindows::FitToControls(int n)
     docking::TToolWindow* bar = m_bars[i];
     if (bar == nullptr)
         return;
+    QWidget* client = m_clients[i];
+    docking::TDock* dock = bar->DockedTo();
+    const int frame = bar->width() - bar->ClientAreaWidth();
+    const int room = dock != nullptr ? dock->DockClientRect().width() - frame : 0;
+    // Docked in a dock too short for one row, the controls go on in a second; floating, the
+    // user sizes the bar, in one row.
+    BreakRowsAt(client, ControlsThatFit(client, room));
     // No resize by the user and no size from the settings cuts a control off.
-    const QSize least = m_clients[i]->minimumSizeHint().expandedTo(QSize(24, 16));
+    const QSize least = client->minimumSizeHint().expandedTo(QSize(24, 16));
     bar->SetMinClientWidth(least.width());
     bar->SetMinClientHeight(least.height());
     // A bar docked above or below the work area is as wide as its controls ask and no wider
@@ -178,10 +253,8 @@ void DockToolWindows::FitToControls(int n)
     // off at the window's edge); a floating one as small as the user made it while every
     // control still has its least room. Neither is remembered as the bar's own size.
     QSize need = least;
-    if (docking::TDock* dock = bar->DockedTo()) {
-        const QSize hint = m_clients[i]->sizeHint().expandedTo(least);
-        const int frame = bar->width() - bar->ClientAreaWidth();
-        const int room = dock->DockClientRect().width() - frame;
+    if (dock != nullptr) {
+        const QSize hint = client->sizeHint().expandedTo(least);
         need =
             QSize(std::max(least.width(), room > 0 ? std::min(hint.width(), room) : hint.width()),
                   hint.height());
