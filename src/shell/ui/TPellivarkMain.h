@@ -276,6 +276,10 @@ private:
     const UIStringTable& m_strings;
     WindowTitle m_title;
     MainWindowHandlers m_handlers;
+    // Declared before the first child is made: making it sends the window an event, which
+    // reads these.
+    bool m_firstPaintSeen = false;
+    bool m_showPending = false;
     QMdiArea* m_mdi = nullptr;
     WorkArea m_workArea;
     std::unique_ptr<DockToolWindows> m_toolWindows;
@@ -313,8 +317,6 @@ private:
     AnswerSoundChoice m_answerSounds{};
     pv::MainWindowState* m_state = nullptr;
     const ModalGuard* m_modalGuard = nullptr;
-    bool m_firstPaintSeen = false;
-    bool m_showPending = false;
     DeliveredKey m_deliveredKey;
 };
 
